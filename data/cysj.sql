@@ -1,0 +1,79 @@
+-- The delivered database: the six tables, the administrator and a starter menu that a
+-- restaurant edits to its own on the settings screens.
+
+CREATE TABLE 用户 (
+    用户 TEXT,
+    密码 TEXT,
+    皮肤 INTEGER,
+    开台 INTEGER,
+    结账 INTEGER,
+    查询 INTEGER,
+    删除 INTEGER,
+    流水导出 INTEGER,
+    单台导出 INTEGER,
+    设置用户 INTEGER,
+    设置餐台 INTEGER,
+    设置菜品 INTEGER,
+    设置公告 INTEGER,
+    公告内容 TEXT
+);
+
+CREATE TABLE 餐台 (餐台 TEXT);
+
+CREATE TABLE 分类 (分类 TEXT);
+
+CREATE TABLE 菜品 (
+    菜品 TEXT,
+    分类 TEXT
+);
+
+CREATE TABLE 流水 (
+    单号 TEXT,
+    时间 TEXT,
+    台号 TEXT,
+    人数 INTEGER,
+    金额 INTEGER,
+    状态 INTEGER,
+    操作 TEXT,
+    备注 TEXT
+);
+
+CREATE TABLE 明细 (
+    单号 TEXT,
+    菜品 TEXT,
+    单价 INTEGER,
+    数量 INTEGER,
+    金额 INTEGER,
+    分类 TEXT
+);
+
+-- An order's lines and total are found by its number, open orders by their state.
+CREATE INDEX 流水_单号 ON 流水 (单号);
+CREATE INDEX 流水_状态 ON 流水 (状态);
+CREATE INDEX 明细_单号 ON 明细 (单号);
+
+-- The first user is the administrator: every permission, and the announcement of the house.
+INSERT INTO 用户 (用户, 密码, 皮肤, 开台, 结账, 查询, 删除, 流水导出, 单台导出,
+                  设置用户, 设置餐台, 设置菜品, 设置公告, 公告内容)
+VALUES ('管理员', 'admin', 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+        '欢迎使用Veltrano前台系统！首次登录后请尽快修改管理员密码。');
+
+INSERT INTO 餐台 (餐台) VALUES
+    ('大厅01'), ('大厅02'), ('大厅03'), ('大厅04'), ('大厅05'),
+    ('大厅06'), ('大厅07'), ('大厅08'), ('牡丹厅'), ('玉兰厅');
+
+INSERT INTO 分类 (分类) VALUES ('凉菜'), ('热菜'), ('主食'), ('酒水');
+
+INSERT INTO 菜品 (菜品, 分类) VALUES
+    ('拍黄瓜/12元', '凉菜'),
+    ('凉拌木耳/16元', '凉菜'),
+    ('夫妻肺片/28元', '凉菜'),
+    ('宫保鸡丁/32元', '热菜'),
+    ('鱼香肉丝/28元', '热菜'),
+    ('麻婆豆腐/18元', '热菜'),
+    ('红烧肉/48元', '热菜'),
+    ('米饭/2元', '主食'),
+    ('扬州炒饭/18元', '主食'),
+    ('牛肉面/22元', '主食'),
+    ('青岛啤酒/8元', '酒水'),
+    ('酸梅汤/10元', '酒水');
