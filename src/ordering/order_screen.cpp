@@ -24,13 +24,17 @@ void warn(app::App& app, std::string_view text) {
 
 // An order number nobody holds yet. Numbers have one-second resolution, so a second table opened
 // within the same second waits for the clock's next second (two seconds at most) rather than
-// share a number and mix the lines of two orders.
+// share a number and mix the lines of two orders. Nothing when the orders cannot be read.
 std::optional<std::string> newOrderNumber(app::App& app) {
     constexpr int kTries = 200;
+    const store::FaultWatch watch = app.watchDatabase();
     for (int attempt = 0; attempt < kTries; ++attempt) {
         const std::string number =
             support::orderNumber(support::toDateTime(app.desktop().clock().now()));
-        if (!app.orders.FindFirst({{orders::kNumber, number}})) return number;
+        if (!app.orders.FindFirst({{orders::kNumber, number}})) {
+            if (watch.failed()) return std::nullopt;
+            return number;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return std::nullopt;
@@ -41,17 +45,19 @@ void openTable(app::App& app) {
     const std::string table = screen.comboBox("组合框_餐台").content();
     if (table.empty()) return warn(app, "请选择预开台号！");
     const std::string guestsText = screen.comboBox("组合框_人数").content();
-    const int guests = support::textToInt(guestsText);
-    // No table is opened for no guests or a negative number of them.
-    if (guestsText.empty() || guests <= 0) return warn(app, "请正确输入人数！");
+    const std::int64_t guests = support::textToInt(guestsText);
+    // No table is opened for no guests or a negative number of them, nor for more guests than the
+    // stored count can hold.
+    if (guestsText.empty() || guests <= 0 || guests > store::schema::kLargestTypedNumber)
+        return warn(app, "请正确输入人数！");
     const ui::ComboBox& open = screen.comboBox("组合框_切换");
     for (int item = 0; item < open.itemCount(); ++item) {
         if (open.itemText(item) == table)
             return warn(app, "您要开的台号已开或未结账，请更换台号！");
     }
 
-    app.openTable(app.orders, orders::kTable);
-    const auto number = newOrderNumber(app);
+    const auto number =
+        app.openTable(app.orders, orders::kTable) ? newOrderNumber(app) : std::nullopt;
     ui::Label& numberLabel = screen.label("标签_单号");
     if (number) numberLabel.setCaption(*number);
     const std::string time =
@@ -67,41 +73,54 @@ void openTable(app::App& app) {
         app.orders.Write(orders::kOperator, app.mainWindow.label("标签_用户").caption());
         stored = app.orders.Commit();
     }
-    if (!stored) return warn(app, "开台失败，请检查！");
+    if (!stored) return app.reportFailure(screen, "开台失败，请检查！");
     app.message(screen, "开台成功！", ui::kInformationBox);
     app.orders.Close();
 
-    fillOpenTables(app, table);
+    const bool filled = fillOpenTables(app, table);
     screen.label("标签_人数").setCaption(guestsText);
     screen.comboBox("组合框_餐台").setSelection(-1);
     screen.comboBox("组合框_人数").setSelection(-1);
     screen.listView("超级列表框_点菜").deleteAllRows();
+    if (!filled) app.reportFailure(screen, app::kReadFailed);
+}
+
+// The first fill that cannot read stops the others: each would wait out the same lock again.
+void fillScreen(app::App& app) {
+    if (!fillDiningTables(app) || !fillCategoryGroups(app) || !fillDishes(app) ||
+        !fillOpenTables(app))
+        app.reportFailure(app.orderScreen, app::kReadFailed);
 }
 
 } // namespace
 
-void fillDiningTables(app::App& app) {
+bool fillDiningTables(app::App& app) {
     ui::ComboBox& list = app.orderScreen.comboBox("组合框_餐台");
     list.clearItems();
+    const store::FaultWatch watch = app.watchDatabase();
     if (app.openTable(app.diningTables, tables::kTable))
         app.diningTables.ForEachRecord(
             [&] { list.addItem(app.diningTables.ReadText(tables::kName)); });
     app.diningTables.Close();
+    return !watch.failed();
 }
 
-void fillCategoryGroups(app::App& app) {
+bool fillCategoryGroups(app::App& app) {
     ui::OutlookBar& menu = app.orderScreen.outlookBar("卷帘式菜单_点菜");
     menu.removeAll();
+    const store::FaultWatch watch = app.watchDatabase();
     if (app.openTable(app.categories, categories::kTable))
         app.categories.ForEachRecord(
             [&] { menu.addGroup(app.categories.ReadText(categories::kName)); });
     app.categories.Close();
+    return !watch.failed();
 }
 
-void fillDishes(app::App& app) {
+bool fillDishes(app::App& app) {
     ui::OutlookBar& menu = app.orderScreen.outlookBar("卷帘式菜单_点菜");
     for (int group = 0; group < menu.groupCount(); ++group)
         menu.deleteItems(-1, group);
+    const store::FaultWatch watch = app.watchDatabase();
     if (app.openTable(app.dishes, dishes::kTable)) {
         app.dishes.ForEachRecord([&] {
             const std::string dish = app.dishes.ReadText(dishes::kDish);
@@ -112,23 +131,27 @@ void fillDishes(app::App& app) {
         });
     }
     app.dishes.Close();
+    return !watch.failed();
 }
 
-void fillOpenTables(app::App& app, std::string_view tableToSelect) {
+bool fillOpenTables(app::App& app, std::string_view tableToSelect) {
     ui::ComboBox& open = app.orderScreen.comboBox("组合框_切换");
     open.clearItems();
+    const store::FaultWatch watch = app.watchDatabase();
     if (app.openTable(app.orders, orders::kTable)) {
         app.orders.ForEachWhere({{orders::kState, orders::kNotSettled}},
                                 [&] { open.addItem(app.orders.ReadText(orders::kDiningTable)); });
     }
     app.orders.Close();
-    if (tableToSelect.empty()) return;
+    const bool read = !watch.failed();
+    if (tableToSelect.empty()) return read;
     for (int item = 0; item < open.itemCount(); ++item) {
         if (open.itemText(item) != tableToSelect) continue;
         open.setSelection(item);
         app.orderScreen.label("标签_当前操作").setCaption(open.content());
-        return;
+        break;
     }
+    return read;
 }
 
 void bindOrderScreen(app::App& app) {
@@ -136,10 +159,7 @@ void bindOrderScreen(app::App& app) {
     def.on.created = [&app] {
         app::placeOverMainWindow(app, app.orderScreen);
         app::applyGates(app, app.orderScreen);
-        fillDiningTables(app);
-        fillCategoryGroups(app);
-        fillDishes(app);
-        fillOpenTables(app);
+        fillScreen(app);
     };
     def.control("按钮_开台").on.clicked = [&app] { openTable(app); };
     bindOrderEditing(app);
