@@ -1,80 +1,357 @@
-// Renders each of the seven screens offscreen, with sample rows in its lists, to a PNG, so that
-// a person can compare the screens with their layouts without running the program.
+// Renders each of the seven screens in use to a PNG for the user guide. The real program runs
+// offscreen on a restaurant's database made for the purpose, with its staff and a month of orders,
+// its clock stopped on the last evening of that month; a person is played through the screens and
+// each window is grabbed as it shows.
 // Usage: render_screens [output directory, default "screens"]
 
-#include "qt/look/looks.h"
-#include "qt/platform/dialogs.h"
+#include "answering_dialogs.h"
+#include "app/app.h"
+#include "person.h"
+#include "program/program.h"
 #include "qt/qt_desktop.h"
-#include "ui/screens/screens.h"
+#include "sample_restaurant.h"
+#include "step_runner.h"
+#include "stopped_clock.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
 #include <cstdio>
-#include <functional>
+#include <set>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Sample content where a screen's lists start empty: a few rows in every list view and a menu
-// of two groups, the first one open.
-void fillSamples(ui::Window& window) {
-    for (const auto& control : window.controls()) {
-        if (auto* list = dynamic_cast<ui::ListView*>(control.get());
-            list && list->rowCount() == 0) {
-            for (int row = 0; row < 3; ++row) {
-                list->insertRow("示例" + std::to_string(row + 1));
-                for (int column = 1; column < list->columnCount(); ++column)
-                    list->setCellText(row, column, std::to_string((row + 1) * 10 + column));
-            }
-        }
-        if (auto* bar = dynamic_cast<ui::OutlookBar*>(control.get())) {
-            if (bar->groupCount() == 0) {
-                bar->addItem("拍黄瓜/8元", bar->addGroup("凉菜"));
-                bar->addItem("夫妻肺片/22元", 0);
-                bar->addItem("鱼香肉丝/28元", bar->addGroup("热菜"));
-            }
-            bar->setCurrentGroup(0);
-        }
-    }
+using pictures::find;
+using pictures::isShown;
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
 }
+
+// What the manager puts at the bottom of every screen for the holidays.
+const char kAnnouncement[] = "元旦假期照常营业，包间请提前一天预订。";
+// The free remark the cashier adds to the bill in the picture.
+const char kCheckoutNote[] = "开发票";
+// The only boxes the walk through the screens should bring up.
+const std::set<QString> kExpectedMessages{text("开台成功！"), text("公告设置成功！")};
+
+// One run of the program with a person at it.
+class Walk {
+public:
+    Walk(qtui::QtDesktop& desktop, app::App& veltrano, const QDir& output)
+        : desktop_(desktop), veltrano_(veltrano), output_(output), steps_([this] { giveUp(); }) {}
+
+    void start() {
+        addSteps();
+        steps_.start();
+    }
+    const pictures::StepRunner& steps() const { return steps_; }
+
+    // The pictures are written only after a whole walk, so that a failed one leaves the old ones.
+    int save() const {
+        int failures = 0;
+        for (const auto& [name, shot] : shots_) {
+            const QString file = output_.filePath(name);
+            if (shot.save(file)) {
+                std::printf("%s\n", qPrintable(file));
+            } else {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+                ++failures;
+            }
+        }
+        return failures;
+    }
+
+private:
+    template <typename W> W* on(const ui::Window& window, const char* name) const {
+        return find<W>(desktop_, window, name);
+    }
+
+    void grab(const ui::Window& window) {
+        QApplication::processEvents(); // lists fill once their handler returns
+        shots_.push_back({QString::fromStdString(window.name()) + QStringLiteral(".png"),
+                          pictures::viewOf(desktop_, window)->grab()});
+    }
+
+    // The settings screens are modal: the popup menu opens them, and the steps after go on
+    // inside their loops.
+    void openSettingsMenu() {
+        steps_.letNextStepsIn([this] {
+            pictures::chooseToolbarEntry(desktop_, veltrano_.mainWindow, text("系统设置"));
+        });
+    }
+
+    void addSteps() {
+        using Taken = pictures::StepRunner::Taken;
+        const auto popupShown = [] { return QApplication::activePopupWidget() != nullptr; };
+        const auto shown = [this](const ui::Window& window) {
+            return [this, &window] { return isShown(desktop_, window); };
+        };
+        const auto always = [] { return true; };
+        steps_.add("log in", shown(veltrano_.loginScreen), [this] { logIn(); });
+        steps_.add(
+            "open the settings menu", [this] { return loggedIn(); },
+            [this] { openSettingsMenu(); });
+        steps_.add(
+            "choose 公告设置", popupShown, [] { pictures::choosePopupEntry(text("公告设置")); },
+            Taken::InsideTheLoop);
+        steps_.add(
+            "see the main window", [this] { return announcementShown(); },
+            [this] { grab(veltrano_.mainWindow); });
+        steps_.add("open a table and order", always, [this] { order(); });
+        steps_.add("settle a bill", always, [this] { settle(); });
+        steps_.add("look up the month", always, [this] { lookUpTheMonth(); });
+        steps_.add("open the settings menu", always, [this] { openSettingsMenu(); });
+        steps_.add(
+            "choose 用户设置", popupShown, [] { pictures::choosePopupEntry(text("用户设置")); },
+            Taken::InsideTheLoop);
+        steps_.add(
+            "look at a user", shown(veltrano_.userSettingsScreen), [this] { lookAtAUser(); },
+            Taken::InsideTheLoop);
+        steps_.add("open the settings menu", always, [this] { openSettingsMenu(); });
+        steps_.add(
+            "choose 餐厅设置", popupShown, [] { pictures::choosePopupEntry(text("餐厅设置")); },
+            Taken::InsideTheLoop);
+        steps_.add(
+            "look at a table and a dish", shown(veltrano_.restaurantSettingsScreen),
+            [this] { lookAtTheRestaurant(); }, Taken::InsideTheLoop);
+        steps_.add("close the program", always,
+                   [this] { pictures::click(on<QPushButton>(veltrano_.mainWindow, "按钮1")); });
+    }
+
+    bool loggedIn() const {
+        return isShown(desktop_, veltrano_.mainWindow) &&
+               !on<QLabel>(veltrano_.mainWindow, "标签_用户")->text().isEmpty() &&
+               !on<QLabel>(veltrano_.mainWindow, "标签_时间")->text().isEmpty();
+    }
+
+    bool announcementShown() const {
+        return veltrano_.mainWindow.statusBar("状态条_公告").partText(1) == kAnnouncement;
+    }
+
+    // The administrator, first in the list, with the password typed.
+    void logIn() {
+        const ui::Window& login = veltrano_.loginScreen;
+        const auto* users = on<QComboBox>(login, "组合框_用户");
+        if (users->currentIndex() != 0 || users->count() < 2)
+            throw std::runtime_error(
+                "the user list does not offer the staff with the first chosen");
+        auto* password = on<QLineEdit>(login, "编辑框_密码");
+        pictures::typeText(password, QStringLiteral("admin"));
+        grab(login);
+        QTest::keyClick(password, Qt::Key_Return);
+    }
+
+    // A free table opened for four and brought up with 切换, which shows when it was opened; four
+    // dishes from three groups, two more of the drink; the group of the last dishes stays open.
+    void order() {
+        const ui::Window& screen = veltrano_.orderScreen;
+        pictures::chooseToolbarEntry(desktop_, veltrano_.mainWindow, text("开台点菜"));
+        const auto* open = on<QComboBox>(screen, "组合框_切换");
+        auto* tables = on<QComboBox>(screen, "组合框_餐台");
+        QString table;
+        for (int item = 0; item < tables->count() && table.isEmpty(); ++item)
+            if (open->findText(tables->itemText(item)) < 0) table = tables->itemText(item);
+        if (table.isEmpty()) throw std::runtime_error("no free table");
+        pictures::pick(tables, table);
+        QLineEdit* guests = on<QComboBox>(screen, "组合框_人数")->lineEdit();
+        if (!guests) throw std::runtime_error("the number of guests cannot be typed");
+        guests->selectAll();
+        pictures::typeText(guests, QStringLiteral("4"));
+        pictures::click(on<QPushButton>(screen, "按钮_开台"));
+        pictures::pick(on<QComboBox>(screen, "组合框_切换"), table);
+        pictures::click(on<QPushButton>(screen, "按钮_切换"));
+        openedNumber_ = on<QLabel>(screen, "标签_单号")->text();
+
+        const ui::OutlookBar& menu = screen.outlookBar("卷帘式菜单_点菜");
+        auto* bar = on<QWidget>(screen, "卷帘式菜单_点菜");
+        const int groups = menu.groupCount();
+        if (groups < 3) throw std::runtime_error("the menu has fewer than three groups");
+        // The delivered menu starts with the starters and the main dishes and ends with the drinks.
+        const int drinks = groups - 1;
+        const int mains = 1;
+        // A starter, a drink, then two of the main dishes.
+        const std::pair<int, int> dishes[] = {
+            {0, 0}, {drinks, 0}, {mains, 0}, {mains, menu.itemCount(mains) - 1}};
+        for (const auto& [group, item] : dishes) {
+            pictures::openGroup(bar, QString::fromStdString(menu.groupText(group)));
+            pictures::clickItem(bar, QString::fromStdString(menu.itemText(item, group)));
+        }
+        const std::string drink = menu.itemText(0, drinks);
+        auto* lines = on<QTableView>(screen, "超级列表框_点菜");
+        QApplication::processEvents();
+        pictures::clickRow(
+            lines, rowWith(lines, 2, QString::fromStdString(drink.substr(0, drink.find('/')))));
+        for (int more = 0; more < 2; ++more)
+            pictures::click(on<QPushButton>(screen, "按钮_数量加"));
+        grab(screen);
+    }
+
+    // The biggest bill of the tables that were eating before, clicked; the money received typed
+    // (a round sum above the bill) and a note added; not yet settled.
+    void settle() {
+        const ui::Window& screen = veltrano_.checkoutScreen;
+        pictures::chooseToolbarEntry(desktop_, veltrano_.mainWindow, text("买单结账"));
+        QApplication::processEvents();
+        auto* orders = on<QTableView>(screen, "超级列表框_流水");
+        const QAbstractItemModel* rows = orders->model();
+        int biggest = -1;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->index(row, 1).data().toString() == openedNumber_) continue;
+            if (biggest < 0 || rows->index(row, 5).data().toLongLong() >
+                                   rows->index(biggest, 5).data().toLongLong())
+                biggest = row;
+        }
+        pictures::clickRow(orders, biggest);
+        const qint64 amount = on<QLabel>(screen, "标签_金额")->text().toLongLong();
+        if (amount <= 0) throw std::runtime_error("the clicked order shows no amount");
+        pictures::typeText(on<QLineEdit>(screen, "编辑框_金额"),
+                           QString::number((amount / 100 + 1) * 100));
+        pictures::typeText(on<QWidget>(screen, "编辑框_备注文本"), text(kCheckoutNote));
+        grab(screen);
+    }
+
+    // The orders of December, the list scrolled to the last evening and its last settled order
+    // clicked.
+    void lookUpTheMonth() {
+        const ui::Window& screen = veltrano_.recordsScreen;
+        pictures::chooseToolbarEntry(desktop_, veltrano_.mainWindow, text("明细查询"));
+        const QDate last(pictures::kPictureMoment.year, pictures::kPictureMoment.month,
+                         pictures::kPictureMoment.day);
+        on<QDateEdit>(screen, "日期框1")->setDate(QDate(last.year(), last.month(), 1));
+        on<QDateEdit>(screen, "日期框2")->setDate(last);
+        pictures::click(on<QPushButton>(screen, "按钮_查询时间"));
+        auto* orders = on<QTableView>(screen, "超级列表框_流水");
+        QApplication::processEvents();
+        orders->scrollToBottom();
+        int settled = orders->model()->rowCount() - 1;
+        while (settled >= 0 &&
+               orders->model()->index(settled, 6).data().toString() != text("已结账"))
+            --settled;
+        pictures::clickRow(orders, settled);
+        grab(screen);
+    }
+
+    // The cashier chosen in both lists: name and password, and the permissions of the job.
+    void lookAtAUser() {
+        const ui::Window& screen = veltrano_.userSettingsScreen;
+        const QString cashier = text("收银-小王");
+        auto* users = on<QListWidget>(screen, "列表框_用户");
+        const auto found = users->findItems(cashier, Qt::MatchExactly);
+        if (found.isEmpty()) throw std::runtime_error("no cashier in the user list");
+        pictures::clickRow(users, users->row(found[0]));
+        pictures::pick(on<QComboBox>(screen, "组合框_用户"), cashier);
+        grab(screen);
+        pictures::click(on<QPushButton>(screen, "按钮3"));
+    }
+
+    // The last dining table chosen, then the last dish of the main dishes.
+    void lookAtTheRestaurant() {
+        const ui::Window& screen = veltrano_.restaurantSettingsScreen;
+        auto* tables = on<QListWidget>(screen, "列表框_餐台");
+        pictures::clickRow(tables, tables->count() - 1);
+        const ui::OutlookBar& menu = screen.outlookBar("卷帘式菜单_菜单");
+        auto* bar = on<QWidget>(screen, "卷帘式菜单_菜单");
+        const int mains = 1;
+        pictures::openGroup(bar, QString::fromStdString(menu.groupText(mains)));
+        pictures::clickItem(
+            bar, QString::fromStdString(menu.itemText(menu.itemCount(mains) - 1, mains)));
+        grab(screen);
+        pictures::click(on<QPushButton>(screen, "按钮10"));
+    }
+
+    static int rowWith(const QTableView* list, int column, const QString& cell) {
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            if (list->model()->index(row, column).data().toString() == cell) return row;
+        throw std::runtime_error(list->objectName().toStdString() + " has no " +
+                                 cell.toStdString());
+    }
+
+    // After a failure: whatever is open goes, and the program ends.
+    void giveUp() {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        veltrano_.endProgram();
+        for (ui::Window* modal : {&veltrano_.userSettingsScreen,
+                                  &veltrano_.restaurantSettingsScreen, &veltrano_.loginScreen})
+            if (modal->isOpen()) modal->close();
+        if (veltrano_.mainWindow.isOpen()) veltrano_.mainWindow.close();
+    }
+
+    qtui::QtDesktop& desktop_;
+    app::App& veltrano_;
+    QDir output_;
+    pictures::StepRunner steps_;
+    std::vector<std::pair<QString, QPixmap>> shots_;
+    QString openedNumber_; // of the table the walk opened
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Veltrano"));
+    // A blinking caret would be caught on or off by chance.
+    QApplication::setCursorFlashTime(0);
     const QDir output(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens"));
     if (!QDir().mkpath(output.path())) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(output.path()));
         return 1;
     }
 
-    qtui::SystemDialogs dialogs;
-    qtui::QtDesktop desktop(dialogs);
-    qtui::applyLook(0);
-    const std::vector<std::function<ui::WindowDef()>> screens{
-        ui::screens::mainWindow,
-        ui::screens::loginScreen,
-        ui::screens::orderScreen,
-        ui::screens::checkoutScreen,
-        ui::screens::recordsScreen,
-        ui::screens::userSettingsScreen,
-        ui::screens::restaurantSettingsScreen,
-    };
-    int failures = 0;
-    for (const auto& definition : screens) {
-        ui::Window window(definition());
-        window.open(desktop);
-        fillSamples(window);
-        QApplication::processEvents();
-        const QString file = output.filePath(QString::fromStdString(window.name()) + ".png");
-        if (desktop.view(window)->grab().save(file)) {
-            std::printf("%s\n", qPrintable(file));
-        } else {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            ++failures;
-        }
-        window.close();
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
     }
+    const std::filesystem::path directory(folder.path().toStdU16String());
+    std::string error;
+    if (!pictures::createSampleRestaurant(directory / "cysj.db", &error)) {
+        std::fprintf(stderr, "cannot make the database: %s\n", error.c_str());
+        return 1;
+    }
+
+    pictures::AnsweringDialogs dialogs;
+    dialogs.inputAnswers.push_back(text(kAnnouncement));
+    qtui::QtDesktop desktop(dialogs, directory,
+                            QStringLiteral("VeltranoScreens-") +
+                                QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const pictures::StoppedClock clock(pictures::kPictureMoment);
+    desktop.useClock(clock);
+    app::App veltrano(desktop);
+    program::bindScreens(veltrano);
+
+    Walk walk(desktop, veltrano, output);
+    walk.start();
+    veltrano.run();
+
+    int failures = 0;
+    for (const std::string& failure : walk.steps().failures()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        ++failures;
+    }
+    for (const QString& message : dialogs.messages) {
+        if (kExpectedMessages.contains(message)) continue;
+        std::fprintf(stderr, "the program said: %s\n", qPrintable(message));
+        ++failures;
+    }
+    if (!walk.steps().succeeded() && failures == 0) {
+        std::fprintf(stderr, "the program ended before every screen was shown\n");
+        ++failures;
+    }
+    if (failures == 0) failures = walk.save();
     return failures == 0 ? 0 : 1;
 }
