@@ -50,11 +50,13 @@ CREATE TABLE 明细 (
 -- This program's own settings, kept apart from the six tables other programs read.
 CREATE TABLE 程序设置 (名称 TEXT PRIMARY KEY, 值 TEXT);
 
--- How each order was paid, written when it is settled; the moment sorts as text.
+-- How each order was paid, written when it is settled; the moment sorts as text. 日结序号 is the
+-- Z number of the day close that counted it, empty until then; the same for a deletion.
 CREATE TABLE 结账记录 (单号 TEXT, 结账时间 TEXT, 应收 INTEGER, 实收 INTEGER,
-    找零 INTEGER, 付款方式 TEXT, 操作员 TEXT);
+    找零 INTEGER, 付款方式 TEXT, 操作员 TEXT, 日结序号 INTEGER);
 CREATE INDEX 结账记录_结账时间 ON 结账记录 (结账时间);
 CREATE INDEX 结账记录_单号 ON 结账记录 (单号);
+CREATE INDEX 结账记录_日结序号 ON 结账记录 (日结序号);
 
 -- The day closes, numbered without a gap, with every figure of their page.
 CREATE TABLE 日结 (序号 INTEGER PRIMARY KEY, 日结时间 TEXT, 开始 TEXT, 结束 TEXT,
@@ -63,11 +65,13 @@ CREATE TABLE 日结 (序号 INTEGER PRIMARY KEY, 日结时间 TEXT, 开始 TEXT,
     现金找零 INTEGER, 备用金 INTEGER, 应有现金 INTEGER, 实点现金 INTEGER, 差额 INTEGER,
     未结单数 INTEGER, 未结金额 INTEGER, 删除单数 INTEGER, 删除金额 INTEGER, 下次备用金 INTEGER,
     操作员 TEXT);
+CREATE INDEX 日结_结束 ON 日结 (结束);
 
 -- What was deleted on the records screen, by whom and when: the order and its lines.
 CREATE TABLE 删除记录 (删除时间 TEXT, 操作员 TEXT, 已日结 INTEGER, 单号 TEXT,
-    时间 TEXT, 台号 TEXT, 人数 INTEGER, 金额 INTEGER, 状态 INTEGER, 备注 TEXT);
+    时间 TEXT, 台号 TEXT, 人数 INTEGER, 金额 INTEGER, 状态 INTEGER, 备注 TEXT, 日结序号 INTEGER);
 CREATE INDEX 删除记录_删除时间 ON 删除记录 (删除时间);
+CREATE INDEX 删除记录_日结序号 ON 删除记录 (日结序号);
 CREATE TABLE 删除明细 (删除时间 TEXT, 单号 TEXT, 菜品 TEXT, 单价 INTEGER,
     数量 INTEGER, 金额 INTEGER, 分类 TEXT);
 
@@ -80,7 +84,7 @@ CREATE TABLE 打印机分类 (打印机 TEXT, 分类 TEXT);
 CREATE TABLE 送厨记录 (单号 TEXT, 菜品 TEXT, 分类 TEXT, 已送数量 INTEGER);
 CREATE INDEX 送厨记录_单号 ON 送厨记录 (单号);
 
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 -- An order's lines and total are found by its number, open orders by their state.
 CREATE INDEX 流水_单号 ON 流水 (单号);

@@ -52,9 +52,10 @@ CREATE TABLE 明细 (
 CREATE TABLE 程序设置 (rowid BIGSERIAL UNIQUE, 名称 TEXT PRIMARY KEY, 值 TEXT);
 
 CREATE TABLE 结账记录 (rowid BIGSERIAL UNIQUE, 单号 TEXT, 结账时间 TEXT, 应收 BIGINT,
-    实收 BIGINT, 找零 BIGINT, 付款方式 TEXT, 操作员 TEXT);
+    实收 BIGINT, 找零 BIGINT, 付款方式 TEXT, 操作员 TEXT, 日结序号 BIGINT);
 CREATE INDEX 结账记录_结账时间 ON 结账记录 (结账时间);
 CREATE INDEX 结账记录_单号 ON 结账记录 (单号);
+CREATE INDEX 结账记录_日结序号 ON 结账记录 (日结序号);
 
 CREATE TABLE 日结 (rowid BIGSERIAL UNIQUE, 序号 BIGINT PRIMARY KEY, 日结时间 TEXT, 开始 TEXT,
     结束 TEXT, 首单 TEXT, 末单 TEXT, 单数 BIGINT, 人数 BIGINT, 应收合计 BIGINT, 现金 BIGINT,
@@ -62,10 +63,13 @@ CREATE TABLE 日结 (rowid BIGSERIAL UNIQUE, 序号 BIGINT PRIMARY KEY, 日结�
     现金找零 BIGINT, 备用金 BIGINT, 应有现金 BIGINT, 实点现金 BIGINT, 差额 BIGINT,
     未结单数 BIGINT, 未结金额 BIGINT, 删除单数 BIGINT, 删除金额 BIGINT, 下次备用金 BIGINT,
     操作员 TEXT);
+CREATE INDEX 日结_结束 ON 日结 (结束);
 
 CREATE TABLE 删除记录 (rowid BIGSERIAL UNIQUE, 删除时间 TEXT, 操作员 TEXT, 已日结 BIGINT,
-    单号 TEXT, 时间 TEXT, 台号 TEXT, 人数 BIGINT, 金额 BIGINT, 状态 BIGINT, 备注 TEXT);
+    单号 TEXT, 时间 TEXT, 台号 TEXT, 人数 BIGINT, 金额 BIGINT, 状态 BIGINT, 备注 TEXT,
+    日结序号 BIGINT);
 CREATE INDEX 删除记录_删除时间 ON 删除记录 (删除时间);
+CREATE INDEX 删除记录_日结序号 ON 删除记录 (日结序号);
 CREATE TABLE 删除明细 (rowid BIGSERIAL UNIQUE, 删除时间 TEXT, 单号 TEXT, 菜品 TEXT,
     单价 BIGINT, 数量 BIGINT, 金额 BIGINT, 分类 TEXT);
 
@@ -83,7 +87,7 @@ CREATE INDEX 明细_单号 ON 明细 (单号);
 
 -- The version of the tables, as PRAGMA user_version in cysj.db.
 CREATE TABLE 数据库版本 (版本 BIGINT NOT NULL);
-INSERT INTO 数据库版本 VALUES (3);
+INSERT INTO 数据库版本 VALUES (4);
 
 -- How many write transactions the counters have committed, as the header of cysj.db counts them:
 -- a counter that listed the orders can tell whether anything but its own change came since.

@@ -84,10 +84,11 @@ ComputedDay computeDay(app::App& app, const std::string& until) {
         }
     }
 
+    // A settlement belongs to the close that first sees it, whatever its clock says: a bill
+    // settled in the very second of a close, after it, is on the next page.
     store::Query settled(app.database, "SELECT s.单号, s.应收, s.实收, s.找零, s.付款方式, o.人数 "
                                        "FROM 结账记录 s JOIN 流水 o ON o.单号 = s.单号 "
-                                       "WHERE s.结账时间 > ? AND s.结账时间 <= ? AND o.状态 <> 0");
-    settled.bind(day.from).bind(until);
+                                       "WHERE s.日结序号 IS NULL AND o.状态 <> 0");
     while (settled.next()) {
         const std::size_t way = wayIndex(settled.text(4));
         noteOrder(day, settled.text(0));
@@ -121,9 +122,7 @@ ComputedDay computeDay(app::App& app, const std::string& until) {
         adder.add(day.openAmount, open.integer(0));
     }
 
-    store::Query deleted(app.database,
-                         "SELECT 金额 FROM 删除记录 WHERE 删除时间 > ? AND 删除时间 <= ?");
-    deleted.bind(day.from).bind(until);
+    store::Query deleted(app.database, "SELECT 金额 FROM 删除记录 WHERE 日结序号 IS NULL");
     while (deleted.next()) {
         adder.add(day.deletedOrders, 1);
         adder.add(day.deletedAmount, deleted.integer(0));
@@ -173,6 +172,18 @@ bool storeClose(app::App& app, const DayClose& close) {
     return written && table.Commit();
 }
 
+// Marks what the close counted as its own, in its transaction: what was settled or deleted since
+// it was counted can only come after the commit, and waits for the next close.
+bool markCounted(app::App& app, std::int64_t number) {
+    for (const char* table : {"结账记录", "删除记录"}) {
+        store::Query mark(app.database, std::string("UPDATE ") + table +
+                                            " SET 日结序号 = ? WHERE 日结序号 IS NULL");
+        mark.bind(number);
+        if (!mark.change()) return false;
+    }
+    return true;
+}
+
 // The Z number after the last, read inside the close's write transaction; 0 when unreadable.
 std::int64_t nextNumber(app::App& app) {
     store::Query last(app.database, "SELECT COALESCE(MAX(序号), 0) FROM 日结");
@@ -200,7 +211,7 @@ ClosedDay closeDay(app::App& app, const std::string& until, std::int64_t counted
         if (!difference)
             outcome.failure = kOverflow;
         else if (close.number > 0 && !watch.failed() && storeClose(app, close) &&
-                 app.database.CommitTransaction())
+                 markCounted(app, close.number) && app.database.CommitTransaction())
             outcome.close = close;
         else
             outcome.failure = "日结保存失败";

@@ -35,13 +35,16 @@ std::optional<bool> belongsToClosedDay(app::App& app, const std::string& number)
     const std::string closedUntil = anyClose ? lastClose.text(0) : std::string();
     bool closed = false;
     if (anyClose) {
-        store::Query order(app.database,
-                           "SELECT o.状态, (SELECT MIN(结账时间) FROM 结账记录 s WHERE s.单号 = "
-                           "o.单号) FROM 流水 o WHERE o.单号 = ? LIMIT 1");
+        // A recorded settlement knows the close that counted it; one settled before the way was
+        // recorded goes by its order number, as the close counted it.
+        store::Query order(
+            app.database, "SELECT o.状态, (SELECT COUNT(*) FROM 结账记录 s WHERE s.单号 = o.单号), "
+                          "(SELECT COUNT(*) FROM 结账记录 s WHERE s.单号 = o.单号 AND "
+                          "s.日结序号 IS NOT NULL) FROM 流水 o WHERE o.单号 = ? LIMIT 1");
         order.bind(number);
         if (order.next() && order.integer(0) != orders::kNotSettled)
-            closed = order.isNull(1) ? number <= support::KeepDigits(closedUntil)
-                                     : order.text(1) <= closedUntil;
+            closed = order.integer(1) == 0 ? number <= support::KeepDigits(closedUntil)
+                                           : order.integer(2) > 0;
     }
     if (watch.failed()) return std::nullopt;
     return closed;
@@ -70,7 +73,8 @@ bool logDeletion(app::App& app, const std::string& number, bool fromClosedDay) {
     bool logged = !watch.failed() && app.openTable(log, deletedLines::kTable);
     for (const Line& line : deletedLineRows)
         logged = logged && log.BeginAdd() && log.Write(deletedLines::kMoment, moment) &&
-                 log.Write(lines::kNumber, number) && store::writeTextOrNothing(log, lines::kDish, line.dish) &&
+                 log.Write(lines::kNumber, number) &&
+                 store::writeTextOrNothing(log, lines::kDish, line.dish) &&
                  log.Write(lines::kUnitPrice, line.unitPrice) &&
                  log.Write(lines::kQuantity, line.quantity) &&
                  log.Write(lines::kAmount, line.amount) &&

@@ -95,6 +95,17 @@ bool Query::next() {
     return false;
 }
 
+bool Query::change() {
+    if (done_) return false;
+    done_ = true;
+    if (server_) return server_->write(serverSql_, values_).has_value();
+    if (failed_ || !connection_) {
+        if (connection_) connection_->faults().noteFailure();
+        return false;
+    }
+    return !connection_->faults().refusesWrites() && statement_.step() == SQLITE_DONE;
+}
+
 bool Query::isNull(int column) const {
     if (server_) return rows_->isNull(row_, column);
     return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL;

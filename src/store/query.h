@@ -31,6 +31,9 @@ public:
     Query& bind(std::int64_t number);
     // Steps to the next row: false at the end, and on a failure.
     bool next();
+    // Runs a statement that changes rows, in the write transaction under way: false when the
+    // engine refused it.
+    bool change();
 
     bool isNull(int column) const;
     std::int64_t integer(int column) const;

@@ -95,6 +95,8 @@ inline constexpr char kReceived[] = "实收";
 inline constexpr char kChange[] = "找零";
 inline constexpr char kWay[] = "付款方式";
 inline constexpr char kOperator[] = "操作员";
+// The Z number of the close that counted it; NULL until a close does.
+inline constexpr char kDayClose[] = "日结序号";
 } // namespace settlements
 
 // The day closes: 序号 is the Z number, each figure of the page a field.
@@ -130,6 +132,7 @@ inline constexpr char kTable[] = "删除记录";
 inline constexpr char kMoment[] = "删除时间";
 inline constexpr char kOperator[] = "操作员";
 inline constexpr char kFromClosedDay[] = "已日结"; // 1 when the order belonged to a closed day
+inline constexpr char kDayClose[] = "日结序号";    // the close that counted the deletion
 } // namespace deletedOrders
 
 namespace deletedLines {

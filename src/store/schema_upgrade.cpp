@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace store {
 namespace {
@@ -36,7 +37,36 @@ CREATE TABLE IF NOT EXISTS 删除明细 (删除时间 TEXT, 单号 TEXT, 菜品 
 CREATE TABLE IF NOT EXISTS 打印机分类 (打印机 TEXT, 分类 TEXT);
 CREATE TABLE IF NOT EXISTS 送厨记录 (单号 TEXT, 菜品 TEXT, 分类 TEXT, 已送数量 INTEGER);
 CREATE INDEX IF NOT EXISTS 送厨记录_单号 ON 送厨记录 (单号);)sql",
+    // Which close covers a settlement or a deletion is stored with it, decided inside the close's
+    // own transaction: a bill settled in the very second of a close belongs to one page, not to
+    // none. Rows of an earlier version take the first close whose period holds their moment.
+    R"sql(ALTER TABLE 结账记录 ADD COLUMN 日结序号 INTEGER;
+ALTER TABLE 删除记录 ADD COLUMN 日结序号 INTEGER;
+CREATE INDEX IF NOT EXISTS 日结_结束 ON 日结 (结束);
+UPDATE 结账记录 SET 日结序号 = (SELECT 序号 FROM 日结 WHERE 结束 >= 结账记录.结账时间
+    ORDER BY 结束 LIMIT 1);
+UPDATE 删除记录 SET 日结序号 = (SELECT 序号 FROM 日结 WHERE 结束 >= 删除记录.删除时间
+    ORDER BY 结束 LIMIT 1);
+CREATE INDEX IF NOT EXISTS 结账记录_日结序号 ON 结账记录 (日结序号);
+CREATE INDEX IF NOT EXISTS 删除记录_日结序号 ON 删除记录 (日结序号);)sql",
 };
+
+// The same for a server, one statement an entry, from the first version veltrano-db made.
+constexpr int kFirstServerVersion = 3;
+const std::vector<std::vector<std::string>> kServerSteps = {
+    {
+        "ALTER TABLE 结账记录 ADD COLUMN 日结序号 BIGINT",
+        "ALTER TABLE 删除记录 ADD COLUMN 日结序号 BIGINT",
+        "CREATE INDEX 日结_结束 ON 日结 (结束)",
+        "UPDATE 结账记录 SET 日结序号 = (SELECT 序号 FROM 日结 WHERE 结束 >= 结账记录.结账时间 "
+        "ORDER BY 结束 LIMIT 1)",
+        "UPDATE 删除记录 SET 日结序号 = (SELECT 序号 FROM 日结 WHERE 结束 >= 删除记录.删除时间 "
+        "ORDER BY 结束 LIMIT 1)",
+        "CREATE INDEX 结账记录_日结序号 ON 结账记录 (日结序号)",
+        "CREATE INDEX 删除记录_日结序号 ON 删除记录 (日结序号)",
+    },
+};
+static_assert(kFirstServerVersion + 1 == kSchemaVersion);
 
 int userVersion(sqlite3* handle) {
     sqlite3_stmt* statement = nullptr;
@@ -54,18 +84,41 @@ bool run(sqlite3* handle, const std::string& sql, FaultLog& faults) {
     return result == SQLITE_OK;
 }
 
+std::optional<std::int64_t> serverVersion(ServerSession& server) {
+    const auto version = server.run("SELECT max(版本) FROM 数据库版本");
+    if (!version || version->rows() != 1 || version->isNull(0, 0)) return std::nullopt;
+    return serverInteger(version->value(0, 0));
+}
+
+// A server's tables are made by veltrano-db; a later program adds what its version brings, under
+// the write lock so that two counters started together upgrade once.
+SchemaUpgrade bringServerUpToDate(ServerSession& server) {
+    const auto before = serverVersion(server);
+    if (!before || *before < kFirstServerVersion) return SchemaUpgrade::Failed;
+    if (*before > kSchemaVersion) return SchemaUpgrade::Newer;
+    if (*before == kSchemaVersion) return SchemaUpgrade::UpToDate;
+    if (!server.begin(true)) return SchemaUpgrade::Failed;
+    const auto current = serverVersion(server);
+    bool done = current && *current >= kFirstServerVersion && *current <= kSchemaVersion;
+    for (std::int64_t step = done ? *current : kSchemaVersion; done && step < kSchemaVersion;
+         ++step)
+        for (const std::string& statement : kServerSteps[step - kFirstServerVersion])
+            done = done && server.write(statement).has_value();
+    done = done && server.write("UPDATE 数据库版本 SET 版本 = $1", {std::to_string(kSchemaVersion)})
+                       .has_value();
+    if (!done || !server.commit()) {
+        if (server.inTransaction()) server.rollback();
+        return SchemaUpgrade::Failed;
+    }
+    return *current == kSchemaVersion ? SchemaUpgrade::UpToDate : SchemaUpgrade::Upgraded;
+}
+
 } // namespace
 
 SchemaUpgrade bringSchemaUpToDate(SqliteDB& database) {
     // A server's tables are made by veltrano-db at the newest version; this program only tells
     // whether it can use them.
-    if (database.server_) {
-        const auto version = database.server_->run("SELECT max(版本) FROM 数据库版本");
-        if (!version || version->rows() != 1 || version->isNull(0, 0)) return SchemaUpgrade::Failed;
-        const std::int64_t number = serverInteger(version->value(0, 0));
-        if (number > kSchemaVersion) return SchemaUpgrade::Newer;
-        return number == kSchemaVersion ? SchemaUpgrade::UpToDate : SchemaUpgrade::Failed;
-    }
+    if (database.server_) return bringServerUpToDate(*database.server_);
     if (!database.connection_ || database.Damaged() || database.InTransaction())
         return SchemaUpgrade::Failed;
     sqlite3* handle = database.connection_->handle();

@@ -6,7 +6,7 @@ class SqliteDB;
 
 // The version of the file this program writes: the tables it adds beside the six it shares with
 // other programs, counted in the file's user_version.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 enum class SchemaUpgrade {
     UpToDate, // nothing to do
@@ -15,8 +15,8 @@ enum class SchemaUpgrade {
     Failed,   // could not be read or written: left as it was
 };
 
-// Brings the open file to this program's version. Never alters or drops a table, and writes
-// nothing to a file already at the version.
+// Brings the open file or server to this program's version. Never alters or drops one of the
+// six tables other programs share, and writes nothing to data already at the version.
 SchemaUpgrade bringSchemaUpToDate(SqliteDB& database);
 
 } // namespace store

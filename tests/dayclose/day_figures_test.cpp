@@ -18,17 +18,19 @@ protected:
                    "', '大厅01', " + std::to_string(guests) + ", " + std::to_string(amount) + ", " +
                    std::to_string(state) + ")");
     }
+    // closedBy: the Z number of the close that counted it, "NULL" while none has.
     void settlement(const std::string& number, const std::string& moment, std::int64_t due,
-                    std::int64_t received, const std::string& way) {
+                    std::int64_t received, const std::string& way,
+                    const std::string& closedBy = "NULL") {
         executeSql("INSERT INTO 结账记录 VALUES ('" + number + "', '" + moment + "', " +
                    std::to_string(due) + ", " + std::to_string(received) + ", " +
-                   std::to_string(received - due) + ", '" + way + "', '管理员')");
+                   std::to_string(received - due) + ", '" + way + "', '管理员', " + closedBy + ")");
     }
     // An order settled at the moment, with its settlement.
     void bill(const std::string& number, const std::string& moment, int guests, std::int64_t due,
-              std::int64_t received, const std::string& way) {
+              std::int64_t received, const std::string& way, const std::string& closedBy = "NULL") {
         order(number, guests, due, 1);
-        settlement(number, moment, due, received, way);
+        settlement(number, moment, due, received, way, closedBy);
     }
 };
 
@@ -36,17 +38,17 @@ protected:
 // past midnight and is closed at 01:00.
 TEST_F(DayFiguresTest, APageAddsUpExactlyToTheOrdersOfItsPeriodAcrossMidnight) {
     executeSql("INSERT INTO 日结 (序号, 结束, 下次备用金) VALUES (1, '2022-10-27 23:00:00', 200)");
-    bill("20221027200000", "2022-10-27 22:59:59", 3, 500, 500, "现金"); // the last close's
+    bill("20221027200000", "2022-10-27 22:59:59", 3, 500, 500, "现金", "1"); // the last close's
     bill("20221027213000", "2022-10-27 23:30:00", 2, 80, 100, "现金");
     bill("20221027224500", "2022-10-28 00:30:00", 4, 120, 120, "微信");
     bill("20221028000500", "2022-10-28 01:00:00", 1, 50, 50, "支付宝");
-    bill("20221028003000", "2022-10-28 01:00:01", 5, 70, 70, "现金"); // the next page's
     order("20221028001500", 6, 30, 1);  // settled by an older program: 未记录
     order("20221027220000", 2, 999, 1); // older program, opened before the last close
     order("20221028004000", 3, 60, 0);  // still at its table
     settlement("20221027230000", "2022-10-28 00:20:00", 45, 45, "现金"); // its order deleted
-    executeSql("INSERT INTO 删除记录 (删除时间, 单号, 金额) VALUES ('2022-10-28 00:40:00', "
-               "'20221027230000', 45), ('2022-10-27 21:00:00', '20221027180000', 10)");
+    executeSql(
+        "INSERT INTO 删除记录 (删除时间, 单号, 金额, 日结序号) VALUES ('2022-10-28 00:40:00', "
+        "'20221027230000', 45, NULL), ('2022-10-27 21:00:00', '20221027180000', 10, 1)");
 
     const auto computed = computeDay(app, "2022-10-28 01:00:00");
     ASSERT_TRUE(computed.figures) << computed.failure;
@@ -113,6 +115,37 @@ TEST_F(DayFiguresTest, ZNumbersFollowWithoutAGapEvenWhenACloseFails) {
     EXPECT_EQ((*listed)[1].countedCash, 150);
     EXPECT_EQ((*listed)[1].nextFloat, 100);
     EXPECT_EQ((*listed)[1].figures.lastOrder, "20221028100000");
+}
+
+// Moments are whole seconds: a bill settled and an order deleted in the second of a close, but
+// after it, are on the next page. Every bill is on exactly one page, and so is its cash.
+TEST_F(DayFiguresTest, WhatIsSettledOrDeletedInTheSecondOfACloseAfterItIsOnTheNextPage) {
+    bill("20221028100000", "2022-10-28 21:59:59", 2, 80, 100, "现金");
+    const auto first = closeDay(app, "2022-10-28 22:00:00", 80, 50);
+    ASSERT_TRUE(first.close) << first.failure;
+    EXPECT_EQ(first.close->figures.bills, 1);
+
+    bill("20221028110000", "2022-10-28 22:00:00", 3, 40, 50, "现金");
+    bill("20221028120000", "2022-10-28 22:00:00", 1, 25, 25, "微信");
+    executeSql("INSERT INTO 删除记录 (删除时间, 单号, 金额) VALUES "
+               "('2022-10-28 22:00:00', '20221028090000', 12)");
+    const auto second = closeDay(app, "2022-10-28 22:00:01", 90, 0);
+    ASSERT_TRUE(second.close) << second.failure;
+    const dayclose::DayFigures& day = second.close->figures;
+    EXPECT_EQ(day.bills, 2);
+    EXPECT_EQ(day.due, 65);
+    EXPECT_EQ(day.cashReceived, 50);
+    EXPECT_EQ(day.cashChange, 10);
+    EXPECT_EQ(day.expectedCash, 50 + 50 - 10);
+    EXPECT_EQ(day.deletedOrders, 1);
+    EXPECT_EQ(day.deletedAmount, 12);
+
+    const auto third = closeDay(app, "2022-10-28 22:00:01", 0, 0);
+    ASSERT_TRUE(third.close) << third.failure;
+    EXPECT_EQ(third.close->figures.bills, 0);
+    EXPECT_EQ(third.close->figures.deletedOrders, 0);
+    EXPECT_EQ(querySql("SELECT SUM(单数) FROM 日结"), "3");
+    EXPECT_EQ(querySql("SELECT COUNT(*) FROM 结账记录 WHERE 日结序号 IS NULL"), "0");
 }
 
 TEST_F(DayFiguresTest, TheFirstCloseCountsUnrecordedOrdersFromTheDayOfTheFirstSettlement) {

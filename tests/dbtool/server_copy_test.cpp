@@ -2,6 +2,7 @@
 #include "common/test_directory.h"
 #include "dbtool/postgres_schema.h"
 #include "dbtool/server_copy.h"
+#include "store/schema_upgrade.h"
 
 #include "postgres/test_server.h"
 
@@ -110,7 +111,7 @@ TEST_F(ServerCopyTest, ACopyOverDataOrFromAnotherVersionIsRefusedAndChangesNothi
 TEST_F(ServerCopyTest, InitMakesTheTablesOnce) {
     const dbtool::ServerOutcome made = dbtool::initServer(*pg_, dbtool::postgresSchema());
     ASSERT_TRUE(made.done) << made.failure;
-    EXPECT_EQ(onServer("SELECT 版本 FROM 数据库版本"), "3");
+    EXPECT_EQ(onServer("SELECT 版本 FROM 数据库版本"), std::to_string(store::kSchemaVersion));
     EXPECT_EQ(onServer("SELECT COUNT(*) FROM 流水"), "0");
     EXPECT_FALSE(dbtool::initServer(*pg_, dbtool::postgresSchema()).done);
     // An empty server with the tables takes a copy.

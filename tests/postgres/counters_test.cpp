@@ -239,11 +239,16 @@ TEST_F(CountersTest, AWholeDayGoesThroughTheServer) {
         ScreenDriver(bar.app.mainWindow).clickToolButton("工具条1", 9);
         ScreenDriver closing(bar.app.dayCloseScreen);
         closing.type("编辑框_实点现金", "30");
+        closing.type("编辑框_备用金", "0");
         bar.desktop.fakeClock.set({2022, 10, 28, 22, 0, 0});
         closing.click("按钮_确认日结");
         EXPECT_EQ(bar.lastMessage(), "日结成功：Z1！");
         EXPECT_EQ(onServer("SELECT 单数 || '/' || 应收合计 || '/' || 删除单数 FROM 日结"),
                   "1/30/1");
+        EXPECT_EQ(onServer("SELECT COUNT(*) FROM 结账记录 WHERE 日结序号 = 1") + "/" +
+                      onServer("SELECT COUNT(*) FROM 删除记录 WHERE 日结序号 = 1"),
+                  "2/1")
+            << "what the close counted is marked with its Z in the same transaction";
 
         ScreenDriver(bar.app.mainWindow).clickToolButton("工具条1", 10);
         ScreenDriver(bar.app.reportsScreen).click("按钮_查询");

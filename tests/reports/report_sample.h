@@ -57,9 +57,10 @@ protected:
                        std::to_string(line.quantity) + ", " + std::to_string(line.amount) + ", '" +
                        line.category + "')");
         if (settled && !way.empty())
-            executeSql("INSERT INTO 结账记录 VALUES ('" + number + "', '2026-12-01 00:00:00', " +
-                       std::to_string(amount) + ", " + std::to_string(amount) + ", 0, '" + way +
-                       "', '" + by + "')");
+            executeSql("INSERT INTO 结账记录 (单号, 结账时间, 应收, 实收, 找零, 付款方式, 操作员) "
+                       "VALUES ('" +
+                       number + "', '2026-12-01 00:00:00', " + std::to_string(amount) + ", " +
+                       std::to_string(amount) + ", 0, '" + way + "', '" + by + "')");
     }
 };
 

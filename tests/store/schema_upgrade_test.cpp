@@ -35,14 +35,20 @@ std::string answer(const std::filesystem::path& file, const std::string& sql) {
 }
 
 // What each version added, dropped again to make a file of the version before.
+constexpr char kFourthVersionColumns[] =
+    "DROP INDEX 结账记录_日结序号; DROP INDEX 删除记录_日结序号; DROP INDEX 日结_结束; "
+    "ALTER TABLE 结账记录 DROP COLUMN 日结序号; ALTER TABLE 删除记录 DROP COLUMN 日结序号; ";
 constexpr char kThirdVersionTables[] =
     "DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; ";
+const std::string kThirdVersion = std::string(kFourthVersionColumns) + "PRAGMA user_version = 3;";
 constexpr char kSecondVersionTables[] =
     "DROP TABLE 结账记录; DROP TABLE 日结; DROP TABLE 删除记录; DROP TABLE 删除明细; ";
-const std::string kSecondVersion = std::string(kThirdVersionTables) + "PRAGMA user_version = 2;";
-const std::string kFirstVersion =
-    std::string(kThirdVersionTables) + kSecondVersionTables + "PRAGMA user_version = 1;";
-const std::string kSixTablesOnly = std::string(kThirdVersionTables) + kSecondVersionTables +
+const std::string kSecondVersion =
+    std::string(kFourthVersionColumns) + kThirdVersionTables + "PRAGMA user_version = 2;";
+const std::string kFirstVersion = std::string(kFourthVersionColumns) + kThirdVersionTables +
+                                  kSecondVersionTables + "PRAGMA user_version = 1;";
+const std::string kSixTablesOnly = std::string(kFourthVersionColumns) + kThirdVersionTables +
+                                   kSecondVersionTables +
                                    "DROP TABLE 程序设置; PRAGMA user_version = 0;";
 
 void executeOn(const std::filesystem::path& file, const char* sql) {
@@ -66,7 +72,8 @@ constexpr char kSchema[] = "SELECT type || ' ' || name || ': ' || sql FROM sqlit
 TEST(SchemaUpgrade, AnEarlierFileGetsTheDeliveredTablesAndKeepsItsData) {
     TestDirectory delivered;
     const auto reference = testing_support::createDeliveredDatabase(delivered.path());
-    for (const std::string& earlier : {kSixTablesOnly, kFirstVersion, kSecondVersion}) {
+    for (const std::string& earlier :
+         {kSixTablesOnly, kFirstVersion, kSecondVersion, kThirdVersion}) {
         TestDirectory dir;
         const auto file = earlierFile(dir, earlier);
         const std::string usersBefore = answer(file, "SELECT * FROM 用户");
@@ -82,6 +89,28 @@ TEST(SchemaUpgrade, AnEarlierFileGetsTheDeliveredTablesAndKeepsItsData) {
                   std::to_string(store::kSchemaVersion) + "\n");
         EXPECT_EQ(answer(file, "SELECT * FROM 用户"), usersBefore);
     }
+}
+
+TEST(SchemaUpgrade, SettlementsAndDeletionsOfAThirdVersionFileGetTheCloseThatCountedThem) {
+    TestDirectory dir;
+    const auto file = earlierFile(dir, kThirdVersion);
+    executeOn(file, "INSERT INTO 日结 (序号, 开始, 结束) VALUES (1, NULL, '2022-10-27 23:00:00'), "
+                    "(2, '2022-10-27 23:00:00', '2022-10-28 23:00:00');"
+                    "INSERT INTO 结账记录 (单号, 结账时间) VALUES ('a', '2022-10-27 12:00:00'), "
+                    "('b', '2022-10-27 23:00:00'), ('c', '2022-10-27 23:00:01'), "
+                    "('d', '2022-10-29 08:00:00');"
+                    "INSERT INTO 删除记录 (单号, 删除时间) VALUES ('e', '2022-10-28 23:00:00'), "
+                    "('f', '2022-10-28 23:00:01');");
+    SqliteDB db;
+    ASSERT_TRUE(db.Open(file.string()));
+    ASSERT_EQ(store::bringSchemaUpToDate(db), SchemaUpgrade::Upgraded);
+    db.Close();
+    EXPECT_EQ(
+        answer(file, "SELECT 单号 || ' ' || IFNULL(日结序号, '-') FROM 结账记录 ORDER BY 单号"),
+        "a 1\nb 1\nc 2\nd -\n");
+    EXPECT_EQ(
+        answer(file, "SELECT 单号 || ' ' || IFNULL(日结序号, '-') FROM 删除记录 ORDER BY 单号"),
+        "e 2\nf -\n");
 }
 
 // What the sqlite3 command prints for the six tables: what a program that knows only them reads.
