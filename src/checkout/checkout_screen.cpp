@@ -9,14 +9,15 @@
 #include "support/date_time.h"
 #include "support/text_rules.h"
 
+#include <optional>
+
 namespace checkout {
 namespace {
 
 namespace orders = store::schema::orders;
 namespace lines = store::schema::orderLines;
 
-// Empties the selected order's fields in the order that leaves the change at "0": writing the
-// amount box computes a change and a remark, and the remark is emptied after it.
+// Empties the selected order's fields: with no amount received there is no change to show.
 void clearFields(ui::Window& screen) {
     screen.label("标签_台号").setCaption("");
     screen.label("标签_金额").setCaption("");
@@ -30,11 +31,39 @@ bool payingInCash(const ui::Window& screen) {
     return way.itemText(way.selection()) == store::schema::kCash;
 }
 
-// A bill paid by phone or card is paid exactly: its received amount starts at the amount due.
+// The change and the remark shown for an amount received against an amount due; none while
+// nothing was received.
+struct Change {
+    std::string change;
+    std::string remark;
+};
+
+std::optional<Change> changeFor(const std::string& received, std::int64_t due) {
+    if (received.empty()) return Change{};
+    const auto change = support::checkedDifference(support::textToInt(received), due);
+    // A difference beyond 64 bits cannot be settled anyway: the amount is refused then.
+    if (!change) return std::nullopt;
+    const std::string text = support::numberText(*change);
+    return Change{text, "[实收：" + received + "元]\r\n[找零：" + text + "元]"};
+}
+
+void computeChange(app::App& app) {
+    ui::Window& screen = app.checkoutScreen;
+    const auto shown = changeFor(screen.editBox("编辑框_金额").content(),
+                                 support::textToInt(screen.label("标签_金额").caption()));
+    screen.label("标签_找零").setCaption(shown ? shown->change : "");
+    screen.editBox("编辑框_备注").setContent(shown ? shown->remark : "");
+}
+
+// A bill paid by phone or card is paid exactly: its received amount is the amount due. Cash keeps
+// what was typed, its change worked out against the bill now chosen.
 void receiveDueUnlessCash(app::App& app) {
     ui::Window& screen = app.checkoutScreen;
     const std::string due = screen.label("标签_金额").caption();
-    if (!payingInCash(screen) && !due.empty()) screen.editBox("编辑框_金额").setContent(due);
+    if (!payingInCash(screen) && !due.empty())
+        screen.editBox("编辑框_金额").setContent(due);
+    else
+        computeChange(app);
 }
 
 void showSelectedOrder(app::App& app) {
@@ -66,18 +95,6 @@ void showSelectedOrder(app::App& app) {
     if (watch.failed()) app.reportFailure(screen, app::kReadFailed);
 }
 
-void computeChange(app::App& app) {
-    ui::Window& screen = app.checkoutScreen;
-    const std::string received = screen.editBox("编辑框_金额").content();
-    const auto change = support::checkedDifference(
-        support::textToInt(received), support::textToInt(screen.label("标签_金额").caption()));
-    // A difference beyond 64 bits cannot be settled anyway: the amount is refused then.
-    screen.label("标签_找零").setCaption(change ? support::numberText(*change) : "");
-    screen.editBox("编辑框_备注")
-        .setContent("[实收：" + received + "元]\r\n[找零：" + screen.label("标签_找零").caption() +
-                    "元]");
-}
-
 // Back to no current order on the order screen: the settled table is no longer open.
 void resetOrderScreen(app::App& app) {
     ui::Window& screen = app.orderScreen;
@@ -95,19 +112,18 @@ bool isReceivedAmount(std::string_view text) {
     return support::digitsValue(text).has_value();
 }
 
-// How the bill was paid, beside the order: written in the settling's transaction.
-bool recordSettlement(app::App& app, const std::string& number) {
+// How the bill was paid, beside the order: written in the settling's transaction, from the
+// figures worked out there.
+bool recordSettlement(app::App& app, const std::string& number, std::int64_t due,
+                      std::int64_t received, std::int64_t change) {
     namespace paid = store::schema::settlements;
-    const ui::Window& screen = app.checkoutScreen;
-    const ui::ComboBox& way = screen.comboBox("组合框_付款方式");
+    const ui::ComboBox& way = app.checkoutScreen.comboBox("组合框_付款方式");
     store::SqliteTable& table = app.settlements;
     return app.openTable(table, paid::kTable) && table.BeginAdd() &&
            table.Write(paid::kNumber, number) &&
            table.Write(paid::kMoment, support::sortableMoment(app.desktop().clock().now())) &&
-           table.Write(paid::kDue, support::textToInt(screen.label("标签_金额").caption())) &&
-           table.Write(paid::kReceived,
-                       support::textToInt(screen.editBox("编辑框_金额").content())) &&
-           table.Write(paid::kChange, support::textToInt(screen.label("标签_找零").caption())) &&
+           table.Write(paid::kDue, due) && table.Write(paid::kReceived, received) &&
+           table.Write(paid::kChange, change) &&
            table.Write(paid::kWay, way.itemText(way.selection())) &&
            table.Write(paid::kOperator, app.currentUser.name) && table.Commit();
 }
@@ -127,8 +143,14 @@ void settle(app::App& app) {
     const std::string table = screen.label("标签_台号").caption();
     if (selected < 0 || table.empty())
         return static_cast<void>(app.message(screen, "请选择要结账的台号！", ui::kWarningBox));
-    if (!isReceivedAmount(screen.editBox("编辑框_金额").content()))
+    const std::string received = screen.editBox("编辑框_金额").content();
+    if (!isReceivedAmount(received))
         return static_cast<void>(app.message(screen, "请正确输入金额！", ui::kWarningBox));
+    // A phone or a card pays the bill exactly; anything else is a stale or mistyped amount.
+    if (!payingInCash(screen) &&
+        support::textToInt(received) != support::textToInt(screen.label("标签_金额").caption()))
+        return static_cast<void>(
+            app.message(screen, "非现金付款的实收金额应等于应收金额，请核对！", ui::kWarningBox));
 
     // A bill that was not settled must not look settled to the cashier, nor may a lookup that
     // could not read pass for an order settled elsewhere. A failed settle keeps the screen as it
@@ -145,14 +167,18 @@ void settle(app::App& app) {
         // Another counter may have changed the order since the list was read: the bill is
         // settled for the amount the list shows for this record (its first row of the number and
         // table, as the record is the first), or not at all.
-        amountChanged = support::numberText(app.orders.ReadInt(orders::kAmount)) !=
-                        listedAmount(orderList, number, table);
-        failed = amountChanged || !app.orders.BeginEdit();
+        // What is stored follows from the stored total, whatever the screen showed.
+        const std::int64_t due = app.orders.ReadInt(orders::kAmount);
+        amountChanged = support::numberText(due) != listedAmount(orderList, number, table);
+        const auto paid = changeFor(received, due);
+        failed = amountChanged || !paid || !app.orders.BeginEdit();
         if (!failed) {
             app.orders.Write(orders::kState, orders::kSettled);
-            app.orders.Write(orders::kRemark, screen.editBox("编辑框_备注").content() +
-                                                  screen.editBox("编辑框_备注文本").content());
-            failed = !app.orders.Commit() || !recordSettlement(app, number) ||
+            app.orders.Write(orders::kRemark,
+                             paid->remark + screen.editBox("编辑框_备注文本").content());
+            failed = !app.orders.Commit() ||
+                     !recordSettlement(app, number, due, support::textToInt(received),
+                                       support::textToInt(paid->change)) ||
                      !app.database.CommitTransaction();
         }
         if (!failed) app.message(screen, "结账成功！", ui::kInformationBox);
@@ -185,15 +211,14 @@ void followOtherCounters(app::App& app) {
     const int selected = list.selectedRow();
     const std::string number = selected < 0 ? std::string() : list.cellText(selected, 1);
     const std::string received = screen.editBox("编辑框_金额").content();
-    const std::string remark = screen.editBox("编辑框_备注").content();
     if (!ordering::fillOrderList(app) || number.empty()) return;
-    // The cashier's choice and what was typed stay, as long as the order is still open.
+    // The cashier's choice and the cash typed stay, as long as the order is still open; what
+    // follows from the bill (a phone's amount, the change, the remark) is worked out afresh.
     for (int row = 0; row < list.rowCount(); ++row) {
         if (list.cellText(row, 1) != number) continue;
         list.userSelect({row});
+        if (payingInCash(screen)) screen.editBox("编辑框_金额").setContent(received);
         showSelectedOrder(app);
-        screen.editBox("编辑框_金额").setContent(received);
-        screen.editBox("编辑框_备注").setContent(remark);
         return;
     }
 }

@@ -28,9 +28,9 @@ protected:
     std::string content(const char* box) { return screen().editBox(box).content(); }
     const ui::ListView& orderList() { return screen().listView("超级列表框_流水"); }
 
-    // The change label shows "0" and the four other fields are empty.
+    // With no bill chosen every field is empty, the change too.
     void expectFieldsReset() {
-        EXPECT_EQ(caption("标签_找零"), "0");
+        EXPECT_EQ(caption("标签_找零"), "");
         EXPECT_EQ(caption("标签_台号"), "");
         EXPECT_EQ(caption("标签_金额"), "");
         EXPECT_EQ(content("编辑框_金额"), "");

@@ -66,7 +66,8 @@ TEST_F(CheckoutScreenTest, OnlyAWholeNumberOfYuanIsTakenAsReceived) {
     });
 }
 
-TEST_F(CheckoutScreenTest, AnAmountTypedBeforeAnotherClickKeepsItsChange) {
+// The cash typed stays when another bill is chosen; its change is that bill's.
+TEST_F(CheckoutScreenTest, AnAmountTypedBeforeAnotherClickGetsTheChangeOfTheNewBill) {
     addOrder("20221028120000", "大厅01", 80);
     addOrder("20221028120500", "大厅02", 50);
     run([&] {
@@ -75,10 +76,11 @@ TEST_F(CheckoutScreenTest, AnAmountTypedBeforeAnotherClickKeepsItsChange) {
         cashier().type("编辑框_金额", "100");
         cashier().clickRow("超级列表框_流水", 1);
         EXPECT_EQ(caption("标签_金额"), "50");
-        EXPECT_EQ(caption("标签_找零"), "20");
+        EXPECT_EQ(caption("标签_找零"), "50");
         EXPECT_EQ(content("编辑框_金额"), "100");
+        EXPECT_EQ(content("编辑框_备注"), "[实收：100元]\r\n[找零：50元]");
         cashier().click("按钮_结账");
-        EXPECT_EQ(field("20221028120500", "备注"), "[实收：100元]\r\n[找零：20元]");
+        EXPECT_EQ(field("20221028120500", "备注"), "[实收：100元]\r\n[找零：50元]");
         EXPECT_EQ(field("20221028120000", "状态"), "0");
     });
 }

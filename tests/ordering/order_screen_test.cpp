@@ -101,6 +101,7 @@ TEST_F(OrderScreenTest, OpeningATableStoresTheOrderAndMakesItCurrent) {
 
         EXPECT_EQ(caption("标签_当前操作"), "大厅01");
         EXPECT_EQ(caption("标签_人数"), "3人");
+        EXPECT_EQ(caption("标签_开台时间"), "2022年10月28日14时5分9秒");
         EXPECT_EQ(screen().comboBox("组合框_切换").content(), "大厅01");
         EXPECT_EQ(screen().comboBox("组合框_餐台").content(), "");
         EXPECT_EQ(screen().comboBox("组合框_人数").content(), "");
@@ -280,7 +281,7 @@ TEST_F(OrderScreenTest, AnOpenCheckoutScreenListsTheOpenOrdersAfterEachChange) {
         counter().click("按钮_数量加");
         EXPECT_EQ(orders.cellText(0, 5), "96");
         EXPECT_EQ(orders.selectedRow(), -1);
-        EXPECT_EQ(app.checkoutScreen.label("标签_找零").caption(), "0");
+        EXPECT_EQ(app.checkoutScreen.label("标签_找零").caption(), "");
     });
 }
 
