@@ -96,6 +96,8 @@ void openTable(app::App& app) {
 
     const bool filled = fillOpenTables(app, table);
     screen.label("标签_人数").setCaption(guestsText);
+    // The new order is the current one: its opening time, not the last order's or none.
+    screen.label("标签_开台时间").setCaption(time);
     screen.comboBox("组合框_餐台").setSelection(-1);
     screen.comboBox("组合框_人数").setSelection(-1);
     screen.listView("超级列表框_点菜").deleteAllRows();
