@@ -154,6 +154,11 @@ void clearListsAndTotals(app::App& app) {
         app.recordsScreen.label(total).setCaption("0");
 }
 
+void clearOrderPanel(app::App& app) {
+    for (const char* label : {"标签_单号", "标签_时间", "标签_台号", "标签_人数", "标签_金额"})
+        app.recordsScreen.label(label).setCaption("");
+}
+
 void showSelectedOrder(app::App& app) {
     ui::ListView& lines = lineList(app);
     lines.deleteAllRows();
@@ -363,6 +368,8 @@ void deleteSelectedOrder(app::App& app, Listing& listing) {
     // Told as information, as this screen always has; a damaged file is still told as an error.
     if (!deletion.done) app.reportFailure(screen, "删除失败，请检查！", ui::kInformationBox);
     lineList(app).deleteAllRows();
+    // The panel beside the lines described the order chosen; after a deletion none is.
+    if (deletion.done) clearOrderPanel(app);
     if (deletion.onlyChangeSince && listAnswersLastQuery(app, listing))
         return takeOutOfList(app, listing, selected, *deletion.onlyChangeSince);
     repeatLastQuery(app, listing);

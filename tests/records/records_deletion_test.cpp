@@ -85,6 +85,8 @@ TEST_F(RecordsDeletionTest, AfterQueryingEverythingTheListIsWhatTheQueryWouldSho
         clerk().click("按钮_查询全部");
         clerk().clickRow("超级列表框_流水", 0); // its lines shown, then gone with the deletion
         Shown after = deleteRow(rowOf(kSecond));
+        for (const char* label : {"标签_单号", "标签_时间", "标签_台号", "标签_人数", "标签_金额"})
+            EXPECT_EQ(screen().label(label).caption(), "") << label << ": the order is gone";
         EXPECT_EQ(after, askedAgain("按钮_查询全部"));
         EXPECT_EQ(after.rows.size(), 5u);
         EXPECT_EQ(after.rows[1], (Texts{"2", "20221031235959", "2022年10月31日23时59分59秒",

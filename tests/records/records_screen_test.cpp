@@ -122,7 +122,7 @@ TEST_F(RecordsTest, DeletingAnOrderTakesItsLinesAndRepeatsTheLastQuery) {
                            "删除当前记录后，该记录下的菜品明细将同步删除。是否继续？",
                            "没有查询到该单号，请检查是否输入有误！"}));
         EXPECT_EQ(desktop.messages[1].flags, 0x21);
-        EXPECT_EQ(caption("标签_单号"), kFirst); // the labels keep the last order clicked
+        EXPECT_EQ(caption("标签_单号"), ""); // the deleted order is no longer described
     });
 }
 
