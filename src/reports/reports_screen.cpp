@@ -155,7 +155,11 @@ std::vector<ReportRow> soldDishes(const Report& report) {
 Shown shownFor(const Report& report, View view) {
     switch (view) {
     case View::TopDishes: {
+        // The best sellers are dishes that sold: a quiet week does not fill them up with the
+        // menu at 0.
         std::vector<ReportRow> dishes = soldDishes(report);
+        std::erase_if(dishes,
+                      [](const ReportRow& row) { return row.quantity == 0 && row.amount == 0; });
         dishes.resize(std::min(dishes.size(), kTen));
         return {dishes, ui::ChartKind::Bars, "菜品销量前十（金额，元）", true};
     }
@@ -199,7 +203,9 @@ void showBreakdown(app::App& app, const ScreenState& state) {
                       shown.quantities ? support::numberText(row.quantity) : "",
                       support::numberText(row.amount),
                       shareText(row.amount, state.report->totals.revenue)});
-            points.push_back({row.name, static_cast<double>(row.amount)});
+            // A pie has no slice for nothing: its label would only sit on its neighbour's.
+            if (shown.chart != ui::ChartKind::Pie || row.amount != 0)
+                points.push_back({row.name, static_cast<double>(row.amount)});
         }
     }
     chart.show(shown.chart, shown.title, std::move(points));

@@ -124,6 +124,8 @@ TEST(RealProgram, TheReportsChartsShowTheirTablesRows) {
 
         auto* rows = widgetOf<QTableView>(desktop, screen, "超级列表框_分析");
         auto* chart = widgetOf<QChartView>(desktop, screen, "图表_分析");
+        // The view learns the rows' count from an event of its own, after the report is shown.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows->model()->rowCount() > 0; }));
         table = tableOf(rows);
         bars = barsOf(chart);
         auto* views = widgetOf<QComboBox>(desktop, screen, "组合框_分析");
@@ -132,18 +134,19 @@ TEST(RealProgram, TheReportsChartsShowTheirTablesRows) {
         categories = tableOf(rows);
         pie = pieOf(chart);
     });
-    // 02:30 on the 29th belongs to the 28th's business day; the delivered menu's other dishes
-    // follow at 0.
+    // 02:30 on the 29th belongs to the 28th's business day; the best sellers are the dishes
+    // that sold.
     ASSERT_GE(table.names.size(), 3) << period.toStdString();
-    EXPECT_EQ(table.names.mid(0, 3), (QStringList{text("烤鱼"), text("红烧肉"), text("啤酒")}));
-    EXPECT_EQ(table.amounts.mid(0, 4), (QList<double>{120, 80, 45, 0}));
+    EXPECT_EQ(table.names, (QStringList{text("烤鱼"), text("红烧肉"), text("啤酒")}));
+    EXPECT_EQ(table.amounts, (QList<double>{120, 80, 45}));
     EXPECT_EQ(bars.names, table.names);
     EXPECT_EQ(bars.amounts, table.amounts);
     ASSERT_GE(categories.names.size(), 2);
     EXPECT_EQ(categories.names.mid(0, 2), (QStringList{text("热菜"), text("酒水")}));
     EXPECT_EQ(categories.amounts.mid(0, 3), (QList<double>{200, 45, 0}));
-    EXPECT_EQ(pie.names, categories.names);
-    EXPECT_EQ(pie.amounts, categories.amounts);
+    // The categories that sold nothing are rows of the table, not slices of the pie.
+    EXPECT_EQ(pie.names, categories.names.mid(0, 2));
+    EXPECT_EQ(pie.amounts, (QList<double>{200, 45}));
 }
 
 } // namespace

@@ -32,20 +32,26 @@ protected:
         return "(none)";
     }
 
-    // The breakdown's table against its chart: the same names and amounts, row for point; the
-    // amounts' sum.
+    // The breakdown's table against its chart: the same names and amounts, row for point, but a
+    // pie has no slice for a row of 0; the amounts' sum.
     std::int64_t checkTableAgainstChart() {
         const ui::ListView& table = screen().listView("超级列表框_分析");
         const ui::Chart& chart = screen().chart("图表_分析");
-        EXPECT_EQ(chart.points().size(), static_cast<std::size_t>(table.rowCount()));
+        std::size_t point = 0;
         std::int64_t sum = 0;
-        for (int row = 0; row < table.rowCount() && row < static_cast<int>(chart.points().size());
-             ++row) {
-            const ui::ChartPoint& point = chart.points()[static_cast<std::size_t>(row)];
-            EXPECT_EQ(point.label, table.cellText(row, 0));
-            EXPECT_EQ(point.value, std::stod(table.cellText(row, 3)));
-            sum += std::stoll(table.cellText(row, 3));
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const std::int64_t amount = std::stoll(table.cellText(row, 3));
+            sum += amount;
+            if (chart.chartKind() == ui::ChartKind::Pie && amount == 0) continue;
+            if (point >= chart.points().size()) {
+                ADD_FAILURE() << "no point for row " << row;
+                break;
+            }
+            EXPECT_EQ(chart.points()[point].label, table.cellText(row, 0));
+            EXPECT_EQ(chart.points()[point].value, static_cast<double>(amount));
+            ++point;
         }
+        EXPECT_EQ(point, chart.points().size());
         return sum;
     }
 };
@@ -72,6 +78,7 @@ TEST_F(ReportsScreenTest, ThePeriodIsComparedAndEachBreakdownsChartShowsItsTable
         const ui::Chart& chart = screen().chart("图表_分析");
         EXPECT_EQ(screen().listView("超级列表框_分析").cellText(0, 0), "东坡肉");
         EXPECT_EQ(checkTableAgainstChart(), 180 + 122 + 76 + 66);
+        EXPECT_EQ(screen().listView("超级列表框_分析").rowCount(), 4) << "only dishes that sold";
         EXPECT_EQ(chart.chartKind(), ui::ChartKind::Bars);
 
         // Every breakdown of whole orders adds up to the revenue, the categories too.
@@ -82,6 +89,11 @@ TEST_F(ReportsScreenTest, ThePeriodIsComparedAndEachBreakdownsChartShowsItsTable
         }
         owner().pick("组合框_分析", "付款方式");
         EXPECT_EQ(chart.chartKind(), ui::ChartKind::Pie);
+        EXPECT_GT(screen().listView("超级列表框_分析").rowCount(),
+                  static_cast<int>(chart.points().size()))
+            << "the ways nobody paid with are rows, not slices";
+        for (const ui::ChartPoint& slice : chart.points())
+            EXPECT_NE(slice.value, 0.0) << slice.label;
         owner().pick("组合框_分析", "菜品销量后十");
         EXPECT_EQ(screen().listView("超级列表框_分析").cellText(0, 0), "冰淇淋");
         EXPECT_EQ(screen().listView("超级列表框_分析").cellText(0, 3), "0");
