@@ -31,12 +31,9 @@ void warn(app::App& app, std::string_view text) {
     app.message(screenOf(app), text, ui::kWarningBox);
 }
 
-std::string yuan(std::int64_t amount) {
-    return support::numberText(amount) + " 元";
-}
-
 // The page's rows: the period and its orders, the ways of paying, the drawer, what is still open
-// and what was deleted. A stored close adds the drawer as counted and who closed it.
+// and what was deleted. A stored close adds the drawer as counted and who closed it. Figures stand
+// in a cell of their own, their unit beside, so that an exported page adds up in a spreadsheet.
 void showPage(app::App& app, const std::string& heading, const DayFigures& day,
               const DayClose* stored) {
     ui::Window& screen = screenOf(app);
@@ -47,28 +44,31 @@ void showPage(app::App& app, const std::string& heading, const DayFigures& day,
     const auto row = [&](std::string_view item, const std::string& value) {
         rows.add({item, value});
     };
+    const auto yuan = [&](std::string_view item, std::int64_t amount) {
+        rows.add({item, support::numberText(amount), "元"});
+    };
     row("开始", day.from.empty() ? "首次日结" : day.from);
     row("结束", day.until);
     row("首单", day.firstOrder);
     row("末单", day.lastOrder);
     row("结账单数", support::numberText(day.bills));
     row("人数", support::numberText(day.guests));
-    row("应收合计", yuan(day.due));
+    yuan("应收合计", day.due);
     for (std::size_t way = 0; way < kWayCount; ++way)
-        row(kWays[way], yuan(day.dueByWay[way]));
-    row("现金实收", yuan(day.cashReceived));
-    row("现金找零", yuan(day.cashChange));
-    row("备用金", yuan(day.openingFloat));
-    row("应有现金", yuan(day.expectedCash));
+        yuan(kWays[way], day.dueByWay[way]);
+    yuan("现金实收", day.cashReceived);
+    yuan("现金找零", day.cashChange);
+    yuan("备用金", day.openingFloat);
+    yuan("应有现金", day.expectedCash);
     if (stored) {
-        row("实点现金", yuan(stored->countedCash));
-        row("差额", yuan(stored->difference));
-        row("留备用金", yuan(stored->nextFloat));
+        yuan("实点现金", stored->countedCash);
+        yuan("差额", stored->difference);
+        yuan("留备用金", stored->nextFloat);
     }
     row("未结台数", support::numberText(day.openOrders));
-    row("未结金额", yuan(day.openAmount));
+    yuan("未结金额", day.openAmount);
     row("删除单数", support::numberText(day.deletedOrders));
-    row("删除金额", yuan(day.deletedAmount));
+    yuan("删除金额", day.deletedAmount);
     if (stored) {
         row("日结人", stored->closedBy);
         row("日结时间", stored->closedAt);
@@ -134,12 +134,15 @@ void confirm(app::App& app, ScreenState& state) {
     ui::Window& screen = screenOf(app);
     const auto counted = support::digitsValue(screen.editBox("编辑框_实点现金").content());
     if (!counted) return warn(app, "请正确输入实点现金！");
-    const std::string floatText = screen.editBox("编辑框_备用金").content();
-    const auto nextFloat =
-        floatText.empty() ? std::optional<std::int64_t>(0) : support::digitsValue(floatText);
-    if (!nextFloat) return warn(app, "请正确输入备用金！");
+    // The float left for tomorrow is counted money like the rest: an empty box is not a zero.
+    const auto nextFloat = support::digitsValue(screen.editBox("编辑框_备用金").content());
+    if (!nextFloat) return warn(app, "请正确输入留备用金，不留请输入0！");
     showCurrentPage(app, state);
     if (!state.current) return;
+    if (state.current->bills == 0 && state.current->deletedOrders == 0 &&
+        app.message(screen, "上次日结以来没有结账的单，确定仍要日结吗？", ui::kQuestionOkCancel) !=
+            ui::kOk)
+        return;
     if (state.current->openOrders > 0 &&
         app.message(screen,
                     "还有" + support::numberText(state.current->openOrders) +
@@ -174,7 +177,10 @@ void showChosenClose(app::App& app, ScreenState& state) {
 void exportPage(app::App& app) {
     ui::Window& screen = screenOf(app);
     const std::string heading = screen.label("标签_页面").caption();
-    records::exportList(app, screen, "超级列表框_本次", "Veltrano_" + heading + "_",
+    // "日结 Z3" on the screen, "日结Z3" in a file name: no space for a command line to split.
+    std::string inName = heading;
+    std::erase(inName, ' ');
+    records::exportList(app, screen, "超级列表框_本次", "Veltrano_" + inName + "_",
                         [heading] { return "Veltrano_" + heading; });
 }
 

@@ -13,9 +13,10 @@ protected:
         executeSql(
             "INSERT INTO 流水 (单号, 台号, 人数, 金额, 状态) VALUES "
             "('20221028120000', '大厅01', 2, 80, 1), ('20221028130000', '大厅02', 3, 45, 1)");
-        executeSql("INSERT INTO 结账记录 VALUES "
-                   "('20221028120000', '2022-10-28 13:00:00', 80, 100, 20, '现金', '管理员'), "
-                   "('20221028130000', '2022-10-28 13:30:00', 45, 45, 0, '微信', '管理员')");
+        executeSql(
+            "INSERT INTO 结账记录 (单号, 结账时间, 应收, 实收, 找零, 付款方式, 操作员) VALUES "
+            "('20221028120000', '2022-10-28 13:00:00', 80, 100, 20, '现金', '管理员'), "
+            "('20221028130000', '2022-10-28 13:30:00', 45, 45, 0, '微信', '管理员')");
     }
 
     ui::Window& screen() { return app.dayCloseScreen; }
@@ -27,6 +28,11 @@ protected:
         for (int row = 0; row < page().rowCount(); ++row)
             if (page().cellText(row, 0) == item) return page().cellText(row, 1);
         return "";
+    }
+    std::string unitOf(const std::string& item) {
+        for (int row = 0; row < page().rowCount(); ++row)
+            if (page().cellText(row, 0) == item) return page().cellText(row, 2);
+        return "-";
     }
     std::string lastMessage() const {
         return desktop.messages.empty() ? std::string() : desktop.messages.back().text;
@@ -40,10 +46,12 @@ TEST_F(DayCloseScreenTest, ThePageIsCountedTheDrawerComparedAndTheCloseStoredUnd
         EXPECT_EQ(screen().label("标签_页面").caption(), "本次日结");
         EXPECT_EQ(shown("结账单数"), "2");
         EXPECT_EQ(shown("人数"), "5");
-        EXPECT_EQ(shown("应收合计"), "125 元");
-        EXPECT_EQ(shown("现金"), "80 元");
-        EXPECT_EQ(shown("微信"), "45 元");
-        EXPECT_EQ(shown("应有现金"), "80 元");
+        EXPECT_EQ(shown("应收合计"), "125");
+        EXPECT_EQ(unitOf("应收合计"), "元");
+        EXPECT_EQ(unitOf("结账单数"), "");
+        EXPECT_EQ(shown("现金"), "80");
+        EXPECT_EQ(shown("微信"), "45");
+        EXPECT_EQ(shown("应有现金"), "80");
         EXPECT_EQ(screen().listView("超级列表框_日结").rowCount(), 0);
 
         cashier().type("编辑框_实点现金", "75");
@@ -53,8 +61,8 @@ TEST_F(DayCloseScreenTest, ThePageIsCountedTheDrawerComparedAndTheCloseStoredUnd
         cashier().click("按钮_确认日结");
         EXPECT_EQ(lastMessage(), "日结成功：Z1！");
         EXPECT_EQ(screen().label("标签_页面").caption(), "日结 Z1");
-        EXPECT_EQ(shown("实点现金"), "75 元");
-        EXPECT_EQ(shown("差额"), "-5 元");
+        EXPECT_EQ(shown("实点现金"), "75");
+        EXPECT_EQ(shown("差额"), "-5");
         const ui::ListView& history = screen().listView("超级列表框_日结");
         ASSERT_EQ(history.rowCount(), 1);
         EXPECT_EQ(history.cellText(0, 0), "Z1");
@@ -78,11 +86,39 @@ TEST_F(DayCloseScreenTest, OpenOrdersAreAskedAboutAndTheCountedCashMustBeANumber
         cashier().click("按钮_确认日结");
         EXPECT_EQ(lastMessage(), "请正确输入实点现金！");
         cashier().type("编辑框_实点现金", "80");
+        cashier().type("编辑框_备用金", "0");
         desktop.messageAnswers = {ui::kCancel};
         cashier().click("按钮_确认日结");
         EXPECT_EQ(lastMessage(), "还有1张单未结账，它们将计入下次日结。确定现在日结吗？");
     });
     EXPECT_EQ(querySql("SELECT COUNT(*) FROM 日结"), "0");
+}
+
+// An empty float is not taken for a zero, and a close with nothing settled since the last is asked
+// about before a blank Z is stored.
+TEST_F(DayCloseScreenTest, TheFloatMustBeTypedAndAnEmptyCloseIsAskedAbout) {
+    run([&] {
+        openDayClose();
+        cashier().type("编辑框_实点现金", "80");
+        cashier().click("按钮_确认日结");
+        EXPECT_EQ(lastMessage(), "请正确输入留备用金，不留请输入0！");
+        EXPECT_EQ(querySql("SELECT COUNT(*) FROM 日结"), "0");
+        cashier().type("编辑框_备用金", "0");
+        desktop.fakeClock.set({2022, 10, 28, 22, 0, 0});
+        cashier().click("按钮_确认日结");
+        EXPECT_EQ(lastMessage(), "日结成功：Z1！");
+
+        cashier().type("编辑框_实点现金", "0");
+        cashier().type("编辑框_备用金", "0");
+        desktop.messageAnswers = {ui::kCancel};
+        cashier().click("按钮_确认日结");
+        EXPECT_EQ(lastMessage(), "上次日结以来没有结账的单，确定仍要日结吗？");
+        EXPECT_EQ(querySql("SELECT COUNT(*) FROM 日结"), "1");
+        desktop.messageAnswers = {ui::kOk};
+        cashier().click("按钮_确认日结");
+        EXPECT_EQ(lastMessage(), "日结成功：Z2！");
+    });
+    EXPECT_EQ(querySql("SELECT 单数 FROM 日结 WHERE 序号 = 2"), "0");
 }
 
 TEST_F(DayCloseScreenTest, APastPageIsShownAgainAndExported) {
@@ -103,6 +139,9 @@ TEST_F(DayCloseScreenTest, APastPageIsShownAgainAndExported) {
         desktop.saveAnswers = {file};
         cashier().click("按钮_导出");
         EXPECT_EQ(lastMessage(), "保存成功！");
+        ASSERT_EQ(desktop.saveRequests.size(), 1u);
+        EXPECT_EQ(desktop.saveRequests[0].proposedName.find(' '), std::string::npos)
+            << desktop.saveRequests[0].proposedName;
     });
     const std::string written = testing_support::fileBytes(file);
     EXPECT_NE(written.find("Veltrano_"), std::string::npos);

@@ -133,7 +133,7 @@ TEST_F(PrintJobsTest, TheDayClosePageGoesToThePrintersOfTheDayClose) {
     const printing::Ticket& page = printers.printed["办公室"][0];
     EXPECT_EQ(page.lines.front().text, "本次日结");
     EXPECT_TRUE(holds(page, "结账单数"));
-    EXPECT_TRUE(holds(page, "80 元"));
+    EXPECT_TRUE(holds(page, "80  元"));
     for (const auto& line : page.lines)
         EXPECT_LE(printing::displayWidth(line.text), line.large ? 24 : 48) << line.text;
 }

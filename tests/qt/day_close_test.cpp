@@ -59,6 +59,9 @@ TEST(RealProgram, ABillPaidByWeChatIsOnThePageAndTheCloseIsListedAsZ1) {
         auto* counted = widgetOf<QLineEdit>(desktop, dayClose, "编辑框_实点现金");
         counted->setFocus();
         testing_support::typeText(counted, QStringLiteral("10"));
+        auto* nextFloat = widgetOf<QLineEdit>(desktop, dayClose, "编辑框_备用金");
+        nextFloat->setFocus();
+        testing_support::typeText(nextFloat, QStringLiteral("0"));
         difference = widgetOf<QLabel>(desktop, dayClose, "标签_差额")->text();
         testing_support::clickButton(desktop, dayClose, "按钮_确认日结");
         auto* closes = widgetOf<QTableView>(desktop, dayClose, "超级列表框_日结");
@@ -66,7 +69,7 @@ TEST(RealProgram, ABillPaidByWeChatIsOnThePageAndTheCloseIsListedAsZ1) {
         firstClose = closes->model()->index(0, 0).data().toString();
     });
     EXPECT_EQ(billsOnPage, QStringLiteral("1"));
-    EXPECT_EQ(wechatOnPage, text("88 元"));
+    EXPECT_EQ(wechatOnPage, QStringLiteral("88"));
     EXPECT_EQ(difference, QStringLiteral("10"));
     EXPECT_EQ(closesListed, 1);
     EXPECT_EQ(firstClose, QStringLiteral("Z1"));

@@ -26,7 +26,7 @@ WindowDef dayCloseScreen() {
         .withCaption("本次日结")
         .withFont(kFont, true);
     def.add(ListView, "超级列表框_本次", frame, {10, 40, 480, 470})
-        .withColumns({{"项目", 200, Left}, {"数值", 256, Right}})
+        .withColumns({{"项目", 190, Left}, {"数值", 230, Right}, {"单位", 36, Left}})
         .asReportList()
         .withFont(kListFont);
     def.add(TransLabel, "透明标签1", frame, {14, 524, 96, 24})
