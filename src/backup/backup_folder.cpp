@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::string_view kPrefix = "cysj-";
 constexpr std::string_view kSuffix = ".db";
+constexpr std::string_view kPartial = ".part";
+constexpr std::string_view kPartialJournal = ".part-journal";
 // cysj-20261210-083000.db
 constexpr std::size_t kNameLength = kPrefix.size() + 8 + 1 + 6 + kSuffix.size();
 
@@ -21,6 +23,31 @@ std::optional<int> digits(std::string_view text) {
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// What a backup cut short leaves under this program's names: the partial copy and its journal.
+bool isPartialBackup(std::string_view name) {
+    for (const std::string_view ending : {kPartial, kPartialJournal}) {
+        if (name.ends_with(ending) && backupMoment(name.substr(0, name.size() - ending.size())))
+            return true;
+    }
+    return false;
+}
+
+// A backup killed part way (the program ended with the machine, or was ended) never reached its
+// own clean-up; its files are a whole database's size each. Only files of the folder itself go,
+// never a folder or whatever a link points at.
+void removePartialBackups(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::vector<std::filesystem::path> partial;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code status;
+        if (entry.symlink_status(status).type() == std::filesystem::file_type::regular &&
+            isPartialBackup(support::pathText(entry.path().filename())))
+            partial.push_back(entry.path());
+    }
+    for (const std::filesystem::path& file : partial)
+        std::filesystem::remove(file, error);
 }
 
 // Days from a fixed day, to compare calendar days.
@@ -93,13 +120,13 @@ BackupOutcome makeBackup(const std::filesystem::path& database, const std::files
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) return {std::nullopt, "no such folder"};
     const std::filesystem::path file = folder / backupFileName(moment);
-    const std::filesystem::path partial = folder / (backupFileName(moment) + ".part");
+    const std::filesystem::path partial = folder / (backupFileName(moment) + std::string(kPartial));
     const auto fail = [&](std::string failure) {
         std::filesystem::remove(partial, error);
         std::filesystem::remove(withSuffix(partial, "-journal"), error);
         return BackupOutcome{std::nullopt, std::move(failure), !store::isWholeDatabase(database)};
     };
-    std::filesystem::remove(partial, error); // what a failed run may have left
+    removePartialBackups(folder); // what killed runs left, this moment's among them
     if (const auto failure = store::copyDatabase(database, partial, progress))
         return fail(*failure);
     if (!store::isWholeDatabase(partial)) return fail("the copy is not whole");

@@ -173,6 +173,42 @@ std::string restoreQuestion(const ListedBackup& backup) {
            "替换，当前文件另存为 cysj-before-restore 文件。恢复后程序回到登录界面。";
 }
 
+// What keeps a backup from being this program's own, in the words the staff read.
+std::string mismatchText(const store::SchemaMismatch& mismatch) {
+    using Kind = store::SchemaMismatch::Kind;
+    const std::string object = "“" + mismatch.object + "”";
+    const std::string column = "“" + mismatch.column + "”";
+    switch (mismatch.kind) {
+    case Kind::Unreadable:
+        break;
+    case Kind::Trigger:
+        return "其中有触发器" + object;
+    case Kind::View:
+        return "其中有视图" + object;
+    case Kind::VirtualTable:
+        return "其中有虚拟表" + object;
+    case Kind::UnknownTable:
+        return "其中有本程序没有的表" + object;
+    case Kind::MissingTable:
+        return "其中缺少表" + object;
+    case Kind::UnknownColumn:
+        return "表" + object + "中有本程序没有的列" + column;
+    case Kind::MissingColumn:
+        return "表" + object + "中缺少列" + column;
+    case Kind::ChangedColumn:
+        return "表" + object + "的列" + column + "与本程序的不同";
+    case Kind::ChangedTable:
+        return "表" + object + "的定义与本程序的不同";
+    case Kind::UnknownIndex:
+        return "其中有本程序没有的索引" + object;
+    case Kind::MissingIndex:
+        return "其中缺少索引" + object;
+    case Kind::ChangedIndex:
+        return "索引" + object + "的定义与本程序的不同";
+    }
+    return "无法读取";
+}
+
 void restoreEnded(app::App& app, const std::shared_ptr<ScreenState>& state,
                   const RestoreOutcome& outcome) {
     showBusy(app, false, "");
@@ -187,7 +223,13 @@ void restoreEnded(app::App& app, const std::shared_ptr<ScreenState>& state,
         screenOf(app).close();
         return;
     case RestoreResult::BackupUnusable:
+        if (outcome.mismatch)
+            return warn(app, "该备份不是本程序的数据库，不能恢复：" +
+                                 mismatchText(*outcome.mismatch) + "。当前数据未做任何改动！");
         return warn(app, "该备份已损坏或不是本程序的数据库，不能恢复。当前数据未做任何改动！");
+    case RestoreResult::NobodySetsUsers:
+        return warn(app, "该备份中没有可以设置用户的用户，恢复后将无人能管理用户，不能恢复。"
+                         "当前数据未做任何改动！");
     case RestoreResult::CurrentNotKept:
         return warn(app, "当前数据库无法另存，恢复已取消。当前数据未做任何改动！");
     case RestoreResult::NotReplaced:

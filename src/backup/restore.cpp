@@ -1,24 +1,30 @@
 #include "backup/restore.h"
 
 #include "backup/backup_folder.h"
-#include "store/schema.h"
-#include "store/schema_upgrade.h"
+#include "store/schema_check.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace backup {
 namespace {
 
-// A whole file this program can open: it holds the orders table and was not written by a newer
-// program.
-bool usable(const std::filesystem::path& backupFile) {
-    const auto version = store::schemaVersionOf(backupFile);
-    return version && *version <= store::kSchemaVersion &&
-           store::countRows(backupFile, store::schema::orders::kTable) &&
-           store::isWholeDatabase(backupFile);
+// A backup is judged before anything of it is read the usual way: a file made to look like one
+// may carry triggers that would run in this program's next write, or tables the program cannot
+// use. Nothing of the file runs while it is judged.
+std::optional<RestoreOutcome> refusalOf(const std::filesystem::path& backupFile) {
+    if (auto mismatch = store::schemaMismatchOf(backupFile)) {
+        if (mismatch->kind == store::SchemaMismatch::Kind::Unreadable) mismatch.reset();
+        return RestoreOutcome{RestoreResult::BackupUnusable, {}, std::move(mismatch)};
+    }
+    const auto managers = store::usersWhoSetUsers(backupFile);
+    if (!managers || !store::isWholeDatabase(backupFile))
+        return RestoreOutcome{RestoreResult::BackupUnusable, {}, {}};
+    if (*managers == 0) return RestoreOutcome{RestoreResult::NobodySetsUsers, {}, {}};
+    return std::nullopt;
 }
 
 // Keeps the current file aside. The engine's copy is consistent even while another program
@@ -69,15 +75,15 @@ RestoreOutcome restoreBackup(const std::filesystem::path& database,
                              const std::filesystem::path& backupFile,
                              const support::CalendarTime& moment,
                              const store::CopyProgress& progress) {
-    if (!usable(backupFile)) return {RestoreResult::BackupUnusable, {}};
+    if (auto refusal = refusalOf(backupFile)) return *refusal;
     const std::filesystem::path kept = keptFileFor(database, moment);
-    if (!keep(database, kept)) return {RestoreResult::CurrentNotKept, {}};
+    if (!keep(database, kept)) return {RestoreResult::CurrentNotKept, {}, {}};
     if (!store::copyDatabase(backupFile, database, progress))
-        return {RestoreResult::Restored, kept};
+        return {RestoreResult::Restored, kept, {}};
     // Any other failure is the engine's to undo: its journal brings the current data back.
     if (headerIsGone(database) && replaceFile(database, backupFile))
-        return {RestoreResult::Restored, kept};
-    return {RestoreResult::NotReplaced, kept};
+        return {RestoreResult::Restored, kept, {}};
+    return {RestoreResult::NotReplaced, kept, {}};
 }
 
 } // namespace backup

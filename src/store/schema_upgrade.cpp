@@ -142,4 +142,33 @@ SchemaUpgrade bringSchemaUpToDate(SqliteDB& database) {
     return current == kSchemaVersion ? SchemaUpgrade::UpToDate : SchemaUpgrade::Upgraded;
 }
 
+namespace {
+
+// The six tables other programs share, as the delivered database's script has them: this program
+// never changes them, so every version of its files holds them so.
+constexpr char kSixTables[] =
+    R"sql(CREATE TABLE 用户 (用户 TEXT, 密码 TEXT, 皮肤 INTEGER, 开台 INTEGER,
+    结账 INTEGER, 查询 INTEGER, 删除 INTEGER, 流水导出 INTEGER, 单台导出 INTEGER, 设置用户 INTEGER,
+    设置餐台 INTEGER, 设置菜品 INTEGER, 设置公告 INTEGER, 公告内容 TEXT);
+CREATE TABLE 餐台 (餐台 TEXT);
+CREATE TABLE 分类 (分类 TEXT);
+CREATE TABLE 菜品 (菜品 TEXT, 分类 TEXT);
+CREATE TABLE 流水 (单号 TEXT, 时间 TEXT, 台号 TEXT, 人数 INTEGER, 金额 INTEGER, 状态 INTEGER,
+    操作 TEXT, 备注 TEXT);
+CREATE TABLE 明细 (单号 TEXT, 菜品 TEXT, 单价 INTEGER, 数量 INTEGER, 金额 INTEGER, 分类 TEXT);
+CREATE INDEX 流水_单号 ON 流水 (单号);
+CREATE INDEX 流水_状态 ON 流水 (状态);
+CREATE INDEX 明细_单号 ON 明细 (单号);
+)sql";
+
+} // namespace
+
+std::string schemaScript(int version) {
+    if (version < 0 || version > kSchemaVersion) return {};
+    std::string script = kSixTables;
+    for (int step = 0; step < version; ++step)
+        script += std::string(kSteps[step]) + "\n";
+    return script;
+}
+
 } // namespace store

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace store {
 
 class SqliteDB;
@@ -18,5 +20,10 @@ enum class SchemaUpgrade {
 // Brings the open file or server to this program's version. Never alters or drops one of the
 // six tables other programs share, and writes nothing to data already at the version.
 SchemaUpgrade bringSchemaUpToDate(SqliteDB& database);
+
+// The SQL that makes an empty file of the version as this program writes it: the six tables and
+// the indexes their lookups need, then what each version added. A file of that version holds
+// exactly these tables and indexes; nothing for a version this program does not know.
+std::string schemaScript(int version);
 
 } // namespace store

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,35 @@ TEST_F(BackupTest, ADamagedBackupIsRefusedAndNothingChanges) {
     });
     for (const auto& entry : fs::directory_iterator(directory.path()))
         EXPECT_EQ(entry.path().filename().string().find("before-restore"), std::string::npos);
+}
+
+// Another program's change to a backup file.
+void changeBackup(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+TEST_F(BackupTest, ABackupThatIsNotTheProgramsOwnOrLocksEverybodyOutIsRefusedSayingWhy) {
+    atBackupScreen([&] {
+        const fs::path made = folder() / kFirstBackup;
+        changeBackup(made, "CREATE TRIGGER 清明细 AFTER INSERT ON 结账记录 BEGIN "
+                           "DELETE FROM 明细; END;");
+        const std::string before = fileBytes(database());
+        clerk().clickRow("超级列表框_备份", 0);
+        clerk().click("按钮_恢复");
+        EXPECT_EQ(lastMessage(), "该备份不是本程序的数据库，不能恢复：其中有触发器“清明细”。"
+                                 "当前数据未做任何改动！");
+
+        changeBackup(made, "DROP TRIGGER 清明细; UPDATE 用户 SET 设置用户 = 0;");
+        clerk().click("按钮_恢复");
+        EXPECT_EQ(lastMessage(),
+                  "该备份中没有可以设置用户的用户，恢复后将无人能管理用户，不能恢复。"
+                  "当前数据未做任何改动！");
+        EXPECT_TRUE(fileBytes(database()) == before);
+        EXPECT_TRUE(screen().isOpen());
+    });
 }
 
 TEST_F(BackupTest, AFileOfANewerProgramIsRefusedAtStartAndLeftUntouched) {

@@ -113,6 +113,39 @@ TEST(Backup, AMissingFolderOrAFullDiskLeavesNoFileBehind) {
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"cysj-20261210-083005.db"});
 }
 
+// A backup killed part way leaves its partial file and journal; the next backup takes them away,
+// and nothing else of the folder.
+TEST(Backup, TheNextBackupRemovesWhatAKilledOneLeftAndNothingElse) {
+    TestDirectory dir;
+    const fs::path database = restaurant(dir, 10);
+    const fs::path folder = dir.file("backups");
+    fs::create_directories(folder / "cysj-20261201-080000.db.part");
+    const std::vector<std::string> others{
+        "cysj-20261202-080000.db",         "cysj-20261202-080000.db-journal",
+        "cysj-20261203-080000.db.partial", "cysj-2026120-080000.db.part",
+        "cysj-20261303-080000.db.part",    "notes.part",
+        "other-20261203-080000.db.part",
+    };
+    for (const std::string& name : others)
+        std::ofstream(folder / name) << "not ours to remove";
+    for (const char* stale :
+         {"cysj-20261204-080000.db.part", "cysj-20261204-080000.db.part-journal",
+          "cysj-20261209-235959.db.part"})
+        std::ofstream(folder / stale) << "left by a killed backup";
+    std::ofstream(folder / "cysj-20261201-080000.db.part" / "cysj-20261204-080000.db.part") << "";
+
+    ASSERT_TRUE(backup::makeBackup(database, folder, kMoment).file);
+
+    std::vector<std::string> expected = others;
+    expected.push_back("cysj-20261201-080000.db.part"); // a folder, not a file of a backup
+    expected.push_back("cysj-20261210-083005.db");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder), expected);
+    EXPECT_TRUE(
+        fs::exists(folder / "cysj-20261201-080000.db.part" / "cysj-20261204-080000.db.part"))
+        << "only the folder itself is cleaned";
+}
+
 TEST(Backup, RotationKeepsTheConfiguredDaysAndAlwaysTheNewest) {
     TestDirectory dir;
     const fs::path folder = dir.path();
