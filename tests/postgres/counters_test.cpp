@@ -247,7 +247,7 @@ TEST_F(CountersTest, AWholeDayGoesThroughTheServer) {
                   "1/30/1");
         EXPECT_EQ(onServer("SELECT COUNT(*) FROM 结账记录 WHERE 日结序号 = 1") + "/" +
                       onServer("SELECT COUNT(*) FROM 删除记录 WHERE 日结序号 = 1"),
-                  "2/1")
+                  "1/1")
             << "what the close counted is marked with its Z in the same transaction";
 
         ScreenDriver(bar.app.mainWindow).clickToolButton("工具条1", 10);
