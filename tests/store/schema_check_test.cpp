@@ -29,22 +29,32 @@ std::filesystem::path changedFile(const TestDirectory& dir, const std::string& s
     return file;
 }
 
-constexpr char kSecondVersion[] =
+// What each version added, taken away again to make a file of the version before.
+const std::string kFourthVersionColumns =
+    "DROP INDEX 结账记录_日结序号; DROP INDEX 删除记录_日结序号; DROP INDEX 日结_结束; "
+    "ALTER TABLE 结账记录 DROP COLUMN 日结序号; ALTER TABLE 删除记录 DROP COLUMN 日结序号; ";
+const std::string kThirdVersion = kFourthVersionColumns + "PRAGMA user_version = 3;";
+const std::string kSecondVersion =
+    kFourthVersionColumns +
     "DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; PRAGMA user_version = 2;";
-constexpr char kFirstVersion[] =
+const std::string kFirstVersion =
+    kFourthVersionColumns +
     "DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; DROP TABLE 结账记录; "
     "DROP TABLE 日结; DROP TABLE 删除记录; DROP TABLE 删除明细; PRAGMA user_version = 1;";
-constexpr char kSixTablesOnly[] =
+const std::string kSixTablesOnly =
+    kFourthVersionColumns +
     "DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; DROP TABLE 结账记录; "
     "DROP TABLE 日结; DROP TABLE 删除记录; DROP TABLE 删除明细; DROP TABLE 程序设置; "
     "PRAGMA user_version = 0;";
 
 TEST(SchemaCheck, FilesOfEveryVersionAsThisProgramWritesThemAgree) {
-    for (const char* sql : {"", kSecondVersion, kFirstVersion, kSixTablesOnly,
-                            // written another way, read the same by the engine
-                            "DROP TABLE 餐台; CREATE TABLE \"餐台\" ( [餐台] text /* 名称 */ );",
-                            // the engine's statistics for its planner
-                            "ANALYZE;"}) {
+    const std::vector<std::string> changes = {
+        "", kThirdVersion, kSecondVersion, kFirstVersion, kSixTablesOnly,
+        // written another way, read the same by the engine
+        "DROP TABLE 餐台; CREATE TABLE \"餐台\" ( [餐台] text /* 名称 */ );",
+        // the engine's statistics for its planner
+        "ANALYZE;"};
+    for (const std::string& sql : changes) {
         TestDirectory dir;
         const auto file = changedFile(dir, sql);
         EXPECT_EQ(store::schemaMismatchOf(file), std::nullopt) << sql;
