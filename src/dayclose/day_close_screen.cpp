@@ -69,10 +69,8 @@ void showPage(app::App& app, const std::string& heading, const DayFigures& day,
     yuan("未结金额", day.openAmount);
     row("删除单数", support::numberText(day.deletedOrders));
     yuan("删除金额", day.deletedAmount);
-    if (stored) {
-        row("日结人", stored->closedBy);
-        row("日结时间", stored->closedAt);
-    }
+    // A close's moment is its page's 结束, and the list of closes shows it again.
+    if (stored) row("日结人", stored->closedBy);
 }
 
 // "Z12": how a close is named on the screen and on its page.

@@ -24,6 +24,8 @@ TEST(RealProgram, ABillPaidByWeChatIsOnThePageAndTheCloseIsListedAsZ1) {
     QString difference;
     int closesListed = -1;
     QString firstClose;
+    int storedRows = 0;
+    bool lastRowShown = false;
     testing_support::runRealProgram(dialogs, [&](qtui::QtDesktop& desktop, app::App& veltrano) {
         veltrano.openTable(veltrano.orders, "流水");
         veltrano.orders.BeginAdd();
@@ -64,6 +66,11 @@ TEST(RealProgram, ABillPaidByWeChatIsOnThePageAndTheCloseIsListedAsZ1) {
         testing_support::typeText(nextFloat, QStringLiteral("0"));
         difference = widgetOf<QLabel>(desktop, dayClose, "标签_差额")->text();
         testing_support::clickButton(desktop, dayClose, "按钮_确认日结");
+        // The stored close's page is shown whole, without scrolling.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->model()->rowCount() > 20; }));
+        storedRows = page->model()->rowCount();
+        const QModelIndex last = page->model()->index(storedRows - 1, 0);
+        lastRowShown = page->viewport()->rect().contains(page->visualRect(last));
         auto* closes = widgetOf<QTableView>(desktop, dayClose, "超级列表框_日结");
         closesListed = closes->model()->rowCount();
         firstClose = closes->model()->index(0, 0).data().toString();
@@ -72,6 +79,7 @@ TEST(RealProgram, ABillPaidByWeChatIsOnThePageAndTheCloseIsListedAsZ1) {
     EXPECT_EQ(wechatOnPage, QStringLiteral("88"));
     EXPECT_EQ(difference, QStringLiteral("10"));
     EXPECT_EQ(closesListed, 1);
+    EXPECT_TRUE(lastRowShown) << storedRows << " rows";
     EXPECT_EQ(firstClose, QStringLiteral("Z1"));
     QStringList shown;
     for (const auto& message : dialogs.messages)
