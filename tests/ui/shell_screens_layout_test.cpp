@@ -47,7 +47,7 @@ const Expected kMainWindow[] = {
     {"透明标签3", TransLabel, "分组框1", 15, 35, 70, 24},
     {"标签_时间", Label, "分组框1", 96, 36, 216, 20},
     {"外形框2", ShapeBox, "", 0, 107, 1024, 1},
-    {"透明标签5", TransLabel, "", 816, 648, 200, 16},
+    {"透明标签5", TransLabel, "", 816, 700, 200, 16},
     {"状态条_公告", StatusBar, "", 0, 748, 1024, 20},
     {"时钟1", Timer, "", 0, 0, 0, 0},
     {"超级菜单1", SupperMenu, "", 0, 0, 0, 0},
@@ -209,6 +209,43 @@ TEST(SettingsDefinitions, PermissionsPasswordsAndNumberBoxes) {
     const WindowDef restaurant = ui::screens::restaurantSettingsScreen();
     EXPECT_EQ(restaurant.control("编辑框_单价").inputMode, ui::InputMode::WholeNumber);
     EXPECT_EQ(restaurant.control("透明标签1").caption, "餐厅设置");
+}
+
+} // namespace
+
+namespace {
+
+// Whether `part` lies wholly inside `whole`, or wholly outside it.
+bool wholeOrNone(const ui::Rect& part, const ui::Rect& whole) {
+    const bool inside = part.left >= whole.left && part.top >= whole.top &&
+                        part.left + part.width <= whole.left + whole.width &&
+                        part.top + part.height <= whole.top + whole.height;
+    const bool outside =
+        part.left >= whole.left + whole.width || part.left + part.width <= whole.left ||
+        part.top >= whole.top + whole.height || part.top + part.height <= whole.top;
+    return inside || outside;
+}
+
+// The main window's closing line is hidden whole by a work screen laid over its lower part, and
+// not touched by a settings screen centred over it: never cut in two.
+TEST(MainWindowDefinition, TheClosingLineIsNeverCutByAScreenOverIt) {
+    const WindowDef main = ui::screens::mainWindow();
+    ui::Rect line;
+    for (const ui::ControlDef& control : main.controls)
+        if (control.name == "透明标签5") line = control.rect;
+    ASSERT_GT(line.width, 0);
+    for (const WindowDef& work :
+         {ui::screens::orderScreen(), ui::screens::checkoutScreen(), ui::screens::recordsScreen(),
+          ui::screens::dayCloseScreen(), ui::screens::reportsScreen()})
+        EXPECT_TRUE(wholeOrNone(line, {0, 105, work.rect.width, work.rect.height})) << work.name;
+    for (const WindowDef& settings :
+         {ui::screens::userSettingsScreen(), ui::screens::restaurantSettingsScreen(),
+          ui::screens::backupScreen(), ui::screens::printerSettingsScreen()}) {
+        const ui::Rect centred{(main.rect.width - settings.rect.width) / 2,
+                               (main.rect.height - settings.rect.height) / 2, settings.rect.width,
+                               settings.rect.height};
+        EXPECT_TRUE(wholeOrNone(line, centred)) << settings.name;
+    }
 }
 
 } // namespace

@@ -49,7 +49,9 @@ WindowDef mainWindow() {
         .withTextColor(kGreen)
         .withBackground(kPanel);
     def.add(ShapeBox, "外形框2", "", {0, 107, 1024, 1}).withTextColor(kDarkGrey);
-    def.add(TransLabel, "透明标签5", "", {816, 648, 200, 16}).withCaption("祝生意兴隆 · Veltrano");
+    // Below the settings screens, which are centred over the window, and hidden whole under the
+    // work screens: never cut in two.
+    def.add(TransLabel, "透明标签5", "", {816, 700, 200, 16}).withCaption("祝生意兴隆 · Veltrano");
     def.add(StatusBar, "状态条_公告", "", {0, 748, 1024, 20})
         .withParts({{100, " 公告："}, {-1, ""}});
     def.add(Timer, "时钟1", "", {}).withInterval(1000);
