@@ -173,4 +173,49 @@ TEST_F(ServerReach, AtStartAServerThatNeverAnswersIsWaitedForOnceAndNamed) {
         << bar.desktop.messageTexts().front();
 }
 
+TEST_F(ServerReach, AnIdleCounterFollowsAgainOnceTheServerDroppedItAndLetsGoOfAnOrderSettled) {
+    Counter bar(server.setting());
+    Counter hall(server.setting());
+    bar.run([&] {
+        hall.run([&] {
+            bar.openOrderScreen();
+            bar.openTable("大厅01");
+            bar.addDish("凉菜", "拍黄瓜/12元");
+            hall.openOrderScreen();
+            hall.switchTo("大厅01");
+            ASSERT_EQ(hall.shownLines(), std::vector<std::string>{"拍黄瓜×1"});
+
+            // Every counter's connection ends, as at a restart of the server.
+            EXPECT_EQ(server.sql("SELECT COUNT(*) FILTER (WHERE pg_terminate_backend(pid, 10000)) "
+                                 "FROM pg_stat_activity WHERE datname = current_database() AND "
+                                 "pid <> pg_backend_pid()"),
+                      "2");
+            const std::size_t said = hall.desktop.messageTexts().size();
+
+            bar.addDish("热菜", "红烧肉/48元");
+            ASSERT_EQ(bar.shownLines(), (std::vector<std::string>{"拍黄瓜×1", "红烧肉×1"}));
+            EXPECT_TRUE(hall.follows([&] { return hall.shownLines().size() == 2; }));
+            EXPECT_EQ(hall.shownLines(), (std::vector<std::string>{"拍黄瓜×1", "红烧肉×1"}));
+            EXPECT_EQ(hall.caption("标签_总金额"), "60");
+
+            // Following again, the hall sees the order settled at the bar.
+            bar.openCheckoutScreen();
+            ScreenDriver cashier(bar.app.checkoutScreen);
+            cashier.clickRow("超级列表框_流水", 0);
+            cashier.type("编辑框_金额", "100");
+            cashier.click("按钮_结账");
+            ASSERT_EQ(bar.lastMessage(), "结账成功！");
+            EXPECT_TRUE(hall.follows([&] { return hall.caption("标签_当前操作").empty(); }));
+            EXPECT_EQ(hall.caption("标签_单号"), "");
+            EXPECT_TRUE(hall.shownLines().empty());
+            EXPECT_EQ(hall.caption("标签_总金额"), "0");
+            EXPECT_TRUE(hall.openTables().empty());
+            EXPECT_EQ(hall.desktop.messageTexts().size(), said) << "the hall was told nothing";
+
+            hall.addDish("主食", "米饭/2元");
+            EXPECT_EQ(hall.lastMessage(), "请选择要操作的台号！");
+        });
+    });
+}
+
 } // namespace
