@@ -67,6 +67,11 @@ int App::message(ui::Window& owner, std::string_view text, int flags) {
 }
 
 void App::reportFailure(ui::Window& owner, std::string_view text, int flags) {
+    // What failed is not the action's own doing: it is told what to do about it.
+    if (database.Faults().unreachable()) {
+        message(owner, kServerUnreachable, ui::kWarningBox);
+        return;
+    }
     if (!database.Damaged() || damageReported_) {
         message(owner, text, flags);
         return;

@@ -55,7 +55,8 @@ public:
     // Whether a handler waits for a message box to be answered: its cursors may be open.
     bool showingMessage() const { return messagesShown_ > 0; }
     // Tells that an action failed with its warning. The first time the file is found damaged, the
-    // damage is told instead, with the file and what to do.
+    // damage is told instead, with the file and what to do; a server out of reach is told as
+    // that.
     void reportFailure(ui::Window& owner, std::string_view text, int flags = ui::kWarningBox);
 
     // Which engine holds the data, from the configuration file read at start: cysj.db unless it
@@ -116,5 +117,7 @@ private:
 
 // The warning of a step that could not read what a screen shows.
 inline constexpr char kReadFailed[] = "读取数据失败，请检查！";
+// The warning of an action that failed because the server could not be reached.
+inline constexpr char kServerUnreachable[] = "无法连接数据库服务器，请检查网络后重试！";
 
 } // namespace app

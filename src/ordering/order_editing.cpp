@@ -330,6 +330,31 @@ void switchOrder(app::App& app) {
 
 } // namespace
 
+void followCurrentOrder(app::App& app) {
+    ui::Window& screen = app.orderScreen;
+    if (currentNumber(app).empty() || screen.label("标签_当前操作").caption().empty()) return;
+    const store::FaultWatch watch = app.watchDatabase();
+    const bool open = orderStillOpen(app);
+    app.orders.Close();
+    if (watch.failed()) return;
+    ui::ListView& list = linesList(app);
+    if (!open) {
+        for (const char* label : {"标签_单号", "标签_当前操作", "标签_开台时间"})
+            screen.label(label).setCaption("");
+        screen.label("标签_人数").setCaption("0");
+        list.deleteAllRows();
+        numberAndTotalLines(app);
+        return;
+    }
+    const int selected = list.selectedRow();
+    const std::string dish = selected >= 0 ? list.cellText(selected, kDish) : std::string();
+    loadLines(app);
+    numberAndTotalLines(app);
+    for (int row = 0; row < list.rowCount() && !dish.empty(); ++row) {
+        if (list.cellText(row, kDish) == dish) list.userSelect({row});
+    }
+}
+
 void bindOrderEditing(app::App& app) {
     ui::WindowDef& def = app.orderScreen.definition();
     def.control("卷帘式菜单_点菜").on.itemClicked = [&app](int group, int item) {

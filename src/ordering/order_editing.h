@@ -8,4 +8,9 @@ namespace ordering {
 // orders on the order screen.
 void bindOrderEditing(app::App& app);
 
+// Another counter changed the orders: the current order shows its lines as stored, the chosen
+// line kept, and an order it settled or deleted is current no more, the screen then showing no
+// order, as before one is chosen. Quiet when it cannot be read: the next action tells.
+void followCurrentOrder(app::App& app);
+
 } // namespace ordering

@@ -175,7 +175,14 @@ bool fillOpenTables(app::App& app, std::string_view tableToSelect) {
 
 void followOtherCounters(app::App& app) {
     if (!app.orderScreen.isOpen()) return;
-    fillOpenTables(app, app.orderScreen.comboBox("组合框_切换").content());
+    followCurrentOrder(app);
+    // The table picked to switch to stays picked while it is open; picking is not switching.
+    ui::ComboBox& open = app.orderScreen.comboBox("组合框_切换");
+    const std::string picked = open.selection() >= 0 ? open.content() : std::string();
+    fillOpenTables(app);
+    for (int item = 0; item < open.itemCount() && !picked.empty(); ++item) {
+        if (open.itemText(item) == picked) open.setSelection(item);
+    }
 }
 
 void bindOrderScreen(app::App& app) {

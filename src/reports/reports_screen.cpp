@@ -234,6 +234,7 @@ void query(app::App& app, const std::shared_ptr<ScreenState>& state) {
     app.desktop().runInBackground(
         [computed, setting = app.databaseSetting, file = app.databasePath(), days, dayStart] {
             store::SqliteDB database;
+            database.WorkOffScreen();
             if (!store::openData(database, setting, file)) {
                 computed->failure = "无法打开数据库";
                 return;

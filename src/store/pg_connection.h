@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,14 +40,34 @@ public:
     using Value = std::optional<std::string>; // nothing for NULL
     using Row = std::vector<Value>;
 
+    // How long a connection waits for the server: to connect, and for each answer (zero: as long
+    // as it takes). A server that takes longer is taken for gone and the connection dropped.
+    struct Bounds {
+        std::chrono::milliseconds connect;
+        std::chrono::milliseconds answer;
+    };
+    enum class Progress { Connecting, Connected, Failed };
+
     // Connects with the libpq connection string ("host=/run/postgresql dbname=veltrano"); a
-    // password comes from the string or the user's ~/.pgpass.
+    // password comes from the string or the user's ~/.pgpass. Waits as libpq does: for the
+    // string's connect_timeout, and for every answer as long as it takes.
     explicit PgConnection(const std::string& connectionString);
+    // Starts connecting without waiting: connect() moves it on. Connecting and every answer
+    // after it wait no longer than the bounds.
+    PgConnection(const std::string& connectionString, Bounds bounds);
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;
     ~PgConnection();
 
     bool connected() const;
+    // Moves a connection started with bounds on, waiting at most `wait` (and never past the
+    // bound to connect).
+    Progress connect(std::chrono::milliseconds wait);
+    // Whether the server did not answer within the bounds, so that the connection was dropped.
+    bool timedOut() const { return timedOut_; }
+    // Waits at most `wait` for the server to send something: a notification, the connection's
+    // end, or the next step of a connection under way. True when something came.
+    bool waitForServer(std::chrono::milliseconds wait);
     // Reads what the server sent meanwhile, without waiting: a server that restarted or went
     // away since the last statement shows as no longer connected.
     bool stillConnected();
@@ -73,8 +94,21 @@ public:
     std::vector<std::string> notifications();
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // The next result of what was sent, waiting no longer than the bound; null at the end, and
+    // when the server did not answer in time (the connection then dropped).
+    pg_result* awaitResult(Clock::time_point deadline);
+    pg_result* lastResult();
+    void giveUp(const char* what, std::chrono::milliseconds bound);
+
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> connection_;
     std::string failure_;
+    std::optional<Bounds> bounds_;
+    Clock::time_point connectDeadline_;
+    bool connecting_ = false;
+    int pollState_ = 0; // what PQconnectPoll last asked to wait for
+    bool timedOut_ = false;
+    std::vector<std::string> pending_; // notified channels read along with other answers
 };
 
 } // namespace store

@@ -11,15 +11,34 @@ constexpr char kChannel[] = "veltrano";
 
 } // namespace
 
-ServerSession::ServerSession(const std::string& connectionString, std::shared_ptr<FaultLog> faults)
-    : connectionString_(connectionString), connection_(connectionString),
-      faults_(std::move(faults)) {
-    // A lock held by another counter is waited for as long as a file's would be, then reported.
-    if (!connection_.connected() || !connection_.run("SET lock_timeout = '5s'") ||
-        !connection_.run(std::string("LISTEN ") + kChannel))
+ServerSession::ServerSession(const std::string& connectionString, std::shared_ptr<FaultLog> faults,
+                             bool onScreen)
+    : connectionString_(connectionString),
+      connection_(connectionString, onScreen ? kBounds : kOffScreenBounds),
+      faults_(std::move(faults)), onScreen_(onScreen) {}
+
+PgConnection::Progress ServerSession::connect(std::chrono::milliseconds wait) {
+    using Progress = PgConnection::Progress;
+    if (ready_ || broken_) return usable() ? Progress::Connected : Progress::Failed;
+    const Progress progress = connection_.connect(wait);
+    if (progress != Progress::Connected) return progress;
+    // A lock held by another counter, and a statement the server is slow with, are given up
+    // by the server just before the connection's own bound, so that the step fails with the
+    // server's word and the connection goes on.
+    const bool limited = connection_.runScript(
+        std::string(onScreen_ ? "SET lock_timeout = '3s'; SET statement_timeout = '4s'; "
+                              : "SET lock_timeout = '5s'; ") +
+        "LISTEN " + kChannel);
+    const auto counted =
+        limited ? connection_.run("SELECT to_regclass('提交计数') IS NOT NULL") : std::nullopt;
+    if (!counted) {
         broken_ = true;
-    const auto counted = connection_.run("SELECT to_regclass('提交计数') IS NOT NULL");
-    countsCommits_ = counted && !counted->empty() && counted->front().front() == "t";
+        return Progress::Failed;
+    }
+    countsCommits_ = !counted->empty() && counted->front().front() == "t";
+    ready_ = true;
+    faults_->noteReached();
+    return Progress::Connected;
 }
 
 std::optional<PgResult> ServerSession::run(const std::string& sql, const Values& values) {
@@ -29,7 +48,12 @@ std::optional<PgResult> ServerSession::run(const std::string& sql, const Values&
     }
     auto result = connection_.query(sql, values);
     if (!result) {
-        faults_->noteFailure();
+        if (connection_.connected())
+            faults_->noteFailure();
+        else if (connection_.timedOut())
+            faults_->noteNoAnswer();
+        else
+            faults_->noteUnreachable();
         if (!connection_.connected()) {
             // The server went away: whatever the transaction did is undone there.
             broken_ = true;

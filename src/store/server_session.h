@@ -3,6 +3,7 @@
 #include "store/fault_log.h"
 #include "store/pg_connection.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,15 +23,34 @@ namespace store {
 //
 // What the server refuses is counted on the faults; a connection that broke stays broken, and
 // the database object opens a new one at the next action.
+//
+// The window waits for the server on every step, so no step waits long: connecting, and every
+// answer, are bounded (kBounds), and the server gives up a statement or a lock a little before
+// that. A server that does not answer in time is taken for gone, as one that closed the
+// connection is: the step fails, counted as a server out of reach.
 class ServerSession {
 public:
     using Values = std::vector<PgConnection::Value>;
+    static constexpr PgConnection::Bounds kBounds{std::chrono::milliseconds(3000),
+                                                  std::chrono::milliseconds(4500)};
+    // Work off the window's thread (a report over years) waits as long as the server works.
+    static constexpr PgConnection::Bounds kOffScreenBounds{std::chrono::milliseconds(3000),
+                                                           std::chrono::milliseconds(0)};
 
-    ServerSession(const std::string& connectionString, std::shared_ptr<FaultLog> faults);
+    // Starts connecting, without waiting: connect() goes on.
+    ServerSession(const std::string& connectionString, std::shared_ptr<FaultLog> faults,
+                  bool onScreen = true);
+    // Waits at most `wait` (never past the bound) for the connection and readies it: the
+    // session's limits, and listening to the other counters.
+    PgConnection::Progress connect(std::chrono::milliseconds wait);
+    // Whether the server was waited for in vain: connecting or an answer took too long.
+    bool timedOut() const { return connection_.timedOut(); }
+    // Waits at most `wait` for the server to send something (see PgConnection::waitForServer).
+    bool waitForServer(std::chrono::milliseconds wait) { return connection_.waitForServer(wait); }
 
-    bool usable() const { return connection_.connected() && !broken_; }
+    bool usable() const { return ready_ && connection_.connected() && !broken_; }
     // Whether the connection kept between actions still reaches the server.
-    bool stillUsable() { return !broken_ && connection_.stillConnected(); }
+    bool stillUsable() { return ready_ && !broken_ && connection_.stillConnected(); }
     const std::string& connectionString() const { return connectionString_; }
     FaultLog& faults() const { return *faults_; }
     // Grows with every write through this connection and every transaction rolled back.
@@ -64,6 +84,8 @@ private:
     bool holdsWriteLock_ = false;
     bool wrote_ = false;
     bool broken_ = false;
+    bool ready_ = false;
+    bool onScreen_;
     bool countsCommits_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "store/statement.h"
 #include "support/text_rules.h"
 
+#include <chrono>
 #include <sqlite3.h>
 #include <string>
 #include <utility>
@@ -103,11 +104,27 @@ bool SqliteDB::OpenServer(const std::string& connectionString) {
     // by the action's first statement.
     if (!serverConnection_ || serverConnection_->inTransaction() ||
         !serverConnection_->stillUsable() ||
-        serverConnection_->connectionString() != connectionString)
-        serverConnection_ = std::make_shared<ServerSession>(connectionString, faults_);
-    if (!serverConnection_->usable()) {
-        faults_->noteFailure();
-        return false;
+        serverConnection_->connectionString() != connectionString) {
+        if (faults_->waitsInVain() != waitsAllowedBefore_) {
+            faults_->noteUnreachable();
+            return false;
+        }
+        // A connection started between actions is taken on, not started again.
+        std::shared_ptr<ServerSession> fresh = std::move(reconnecting_);
+        if (!fresh || fresh->connectionString() != connectionString)
+            fresh = std::make_shared<ServerSession>(connectionString, faults_, !offScreen_);
+        const bool connected =
+            fresh->connect(ServerSession::kBounds.connect) == PgConnection::Progress::Connected;
+        // What other counters did while this one had no connection was not notified.
+        if (serverConnection_) missedChanges_ = true;
+        serverConnection_ = std::move(fresh);
+        if (!connected) {
+            if (serverConnection_->timedOut())
+                faults_->noteNoAnswer();
+            else
+                faults_->noteUnreachable();
+            return false;
+        }
     }
     const auto hold = std::make_shared<std::shared_ptr<ServerSession>>(serverConnection_);
     server_ = std::shared_ptr<ServerSession>(hold, hold->get());
@@ -115,7 +132,40 @@ bool SqliteDB::OpenServer(const std::string& connectionString) {
 }
 
 bool SqliteDB::ChangedElsewhere() {
-    return serverConnection_ && serverConnection_->changedElsewhere();
+    waitsAllowedBefore_ = faults_->waitsInVain();
+    if (!serverConnection_ || serverConnection_->inTransaction()) return false;
+    if (!serverConnection_->stillUsable()) {
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count();
+        if (!reconnecting_) {
+            if (now < nextReconnectMs_) return false;
+            reconnecting_ = std::make_shared<ServerSession>(serverConnection_->connectionString(),
+                                                            faults_, !offScreen_);
+        }
+        switch (reconnecting_->connect(std::chrono::milliseconds(0))) {
+        case PgConnection::Progress::Connecting:
+            return false;
+        case PgConnection::Progress::Failed:
+            // Tried again a second later: a server that refuses at once is not asked four
+            // times a second.
+            reconnecting_.reset();
+            nextReconnectMs_ = now + 1000;
+            return false;
+        case PgConnection::Progress::Connected:
+            serverConnection_ = std::move(reconnecting_);
+            missedChanges_ = true;
+            break;
+        }
+    }
+    const bool notified = serverConnection_->changedElsewhere();
+    return std::exchange(missedChanges_, false) || notified;
+}
+
+bool SqliteDB::WaitForServer(int milliseconds) {
+    const auto wait = std::chrono::milliseconds(milliseconds);
+    if (reconnecting_) return reconnecting_->waitForServer(wait);
+    return serverConnection_ && serverConnection_->waitForServer(wait);
 }
 
 bool SqliteDB::Close() {

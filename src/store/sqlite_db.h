@@ -35,11 +35,24 @@ public:
     // Opens the PostgreSQL database several counters share instead of a file: the same tables,
     // cursors and transactions, on the server (libpq's connection string). A connection that
     // breaks makes the database read as closed, so that the next Open connects again.
+    //
+    // A server that was waited for in vain (see ServerSession) is not waited for again before
+    // the next call of ChangedElsewhere, which comes between two actions: an action that meets
+    // a server that does not answer waits for it once, and its further steps fail at once.
     bool OpenServer(const std::string& connectionString);
+    // This object works off the window's thread: from the next OpenServer, what it asks the
+    // server may take as long as the server works on it (a report over years).
+    void WorkOffScreen() { offScreen_ = true; }
     bool OnServer() const { return server_ != nullptr; }
     // Whether another counter on the same server committed a change since the last call; never
-    // on a file.
+    // on a file. Called between actions (by the window's clock). A connection the server ended
+    // or that stopped answering is connected to again here, without waiting: each call moves it
+    // on. Once it is back, this says true, as changes made meanwhile were not notified.
     bool ChangedElsewhere();
+    // Waits at most `milliseconds` for the server to send something: another counter's change,
+    // the connection's end, or the next step of a connection under way. True when something
+    // came; false at once when there is nothing to wait for.
+    bool WaitForServer(int milliseconds);
 
     // False only when the engine refuses to close. The handlers close and open the database at
     // every action, so the engine's connection is kept aside, idle and holding no lock, and
@@ -93,6 +106,12 @@ private:
     // one Open that the cursors share, so that closing closes them.
     std::shared_ptr<ServerSession> serverConnection_;
     std::shared_ptr<ServerSession> server_;
+    // A connection made again between actions, under way.
+    std::shared_ptr<ServerSession> reconnecting_;
+    std::int64_t nextReconnectMs_ = 0; // on the steady clock: after one failed, not before
+    std::uint64_t waitsAllowedBefore_ = 0;
+    bool missedChanges_ = false;
+    bool offScreen_ = false;
 };
 
 } // namespace store

@@ -332,8 +332,8 @@ TEST(ServerAway, EachActionFailsAloudWhileItIsAwayAndTheCounterGoesOnOnceItIsBac
             const auto texts = bar.desktop.messageTexts();
             EXPECT_EQ(
                 std::vector<std::string>(texts.begin() + static_cast<long>(before), texts.end()),
-                (std::vector<std::string>{"添加明细数据库失败，请检查！",
-                                          "添加明细数据库失败，请检查！", "开台失败，请检查！"}));
+                std::vector<std::string>(3, "无法连接数据库服务器，请检查网络后重试！"))
+                << "each action says the server cannot be reached, not what it could not do";
             EXPECT_EQ(bar.shownLines(), std::vector<std::string>{"红烧肉×1"});
 
             ASSERT_EQ(std::system((script + " resume " + cluster).c_str()), 0);
