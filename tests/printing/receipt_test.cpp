@@ -77,7 +77,15 @@ TEST_F(ReceiptTest, TheReceiptShowsTheDatabasesOrderAndFitsBothPapers) {
         EXPECT_TRUE(lineWith(printed, "实收：").ends_with("￥1300"));
         EXPECT_TRUE(lineWith(printed, "找零：").ends_with("￥24"));
         EXPECT_TRUE(lineWith(printed, "付款方式：").ends_with("现金"));
-        EXPECT_EQ(lineWith(printed, "[找零：24元]开发票"), "[找零：24元]开发票");
+        // The figures above say what was received and given back: the remark's own account of
+        // them is left out, what the cashier typed stays.
+        EXPECT_EQ(lineWith(printed, "备注："), "备注：开发票");
+        for (const char* once : {"实收", "找零"}) {
+            int lines = 0;
+            for (const auto& line : printed.lines)
+                lines += line.text.find(once) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(lines, 1) << once;
+        }
         EXPECT_EQ(printed.lines.back().text, "谢谢惠顾，欢迎再来");
         EXPECT_EQ(printed.commands, (std::vector<std::string>{"init", "chinese", "feed", "cut"}));
     }
