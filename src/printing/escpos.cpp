@@ -47,7 +47,9 @@ std::optional<TextEncoding> encodingNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string encodeText(std::string_view utf8, TextEncoding encoding) {
+std::string encodeText(std::string_view text, TextEncoding encoding) {
+    const std::string printable = printableText(text);
+    const std::string_view utf8 = printable;
     std::string out;
     if (encoding == TextEncoding::Utf8) {
         for (std::size_t offset = 0; offset < utf8.size();) {

@@ -16,8 +16,9 @@ enum class TextEncoding { Gb18030, Gbk, Utf8 };
 std::string_view encodingName(TextEncoding encoding);
 std::optional<TextEncoding> encodingNamed(std::string_view name);
 
-// The text in the encoding. A character the encoding cannot hold is printed as "?", so that a
-// receipt is never lost for one odd character.
+// The printable text (see printableText) in the encoding. A character the encoding cannot hold is
+// printed as "?", so that a receipt is never lost for one odd character. Whatever a ticket's line
+// holds, its bytes are text: the only commands are those escPosBytes writes around them.
 std::string encodeText(std::string_view utf8, TextEncoding encoding);
 
 // The commands of an ESC/POS printer for the ticket: initialise, Chinese mode for the GB

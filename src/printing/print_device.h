@@ -14,7 +14,7 @@ class PrintDevice {
 public:
     virtual ~PrintDevice() = default;
     // Nothing when the printer has the job; otherwise what went wrong, in a few words for the
-    // staff ("无法连接", "打印机没有应答").
+    // staff that follow the printer's name ("无法连接", "没有应答").
     virtual std::optional<std::string> print(const Ticket& ticket) = 0;
 };
 

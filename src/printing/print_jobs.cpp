@@ -36,7 +36,7 @@ void Printing::print(const PrinterSetting& printer, Ticket ticket, ui::Window& o
                      std::function<void(bool printed)> done) {
     auto failure = std::make_shared<std::optional<std::string>>();
     std::shared_ptr<PrintDevice> device = factory_ ? factory_(printer) : nullptr;
-    app_.desktop().runInBackground(
+    app_.desktop().runPrintJob(
         [device, ticket = std::move(ticket), failure] {
             *failure =
                 device ? device->print(ticket) : std::optional<std::string>("无法打开打印机");

@@ -171,8 +171,9 @@ void remove(app::App& app, ScreenState& state) {
 Ticket testPage(app::App& app, const PrinterSetting& printer) {
     Ticket page;
     const Restaurant restaurant = readRestaurant(app);
-    page.lines.push_back(
-        {restaurant.name.empty() ? "Veltrano" : restaurant.name, Align::Center, true, true});
+    for (const std::string& piece :
+         wrapToWidth(restaurant.name.empty() ? "Veltrano" : restaurant.name, printer.columns() / 2))
+        page.lines.push_back({piece, Align::Center, true, true});
     page.lines.push_back({"打印测试页", Align::Center, true});
     for (const std::string& text :
          {"打印机：" + printer.name, "纸宽：" + support::numberText(printer.columns()) + "列",

@@ -3,6 +3,7 @@
 #include "support/text_rules.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace printing {
 namespace {
@@ -70,6 +71,22 @@ void addLines(Ticket& ticket, const std::vector<ReceiptLine>& lines, int columns
     }
 }
 
+// The remark without the account of the payment the checkout writes at its start ("[实收：100元]"
+// and "[找零：20元]" on their lines): the receipt prints those figures from the settlement
+// already. What the cashier typed after them stays.
+std::string typedRemark(std::string_view remark) {
+    for (;;) {
+        const std::size_t start = remark.find_first_not_of("\r\n");
+        if (start == std::string_view::npos) return "";
+        remark.remove_prefix(start);
+        if (!remark.starts_with("[实收：") && !remark.starts_with("[找零：")) break;
+        const std::size_t end = remark.find(']');
+        if (end == std::string_view::npos) break;
+        remark.remove_prefix(end + 1);
+    }
+    return std::string(remark);
+}
+
 } // namespace
 
 std::string money(std::int64_t yuan) {
@@ -101,12 +118,16 @@ Ticket receiptTicket(const Restaurant& restaurant, const Receipt& receipt, Recei
     addPair(ticket, "合计：", money(receipt.total), columns);
     ticket.lines.back().bold = true;
     if (kind == ReceiptKind::Receipt) {
-        if (!receipt.settled.empty()) {
+        // An order settled before settlements were kept has only its remark's account of the
+        // payment: that one prints in full.
+        const bool figures = !receipt.settled.empty();
+        if (figures) {
             addPair(ticket, "实收：", money(receipt.received), columns);
             addPair(ticket, "找零：", money(receipt.change), columns);
             addPair(ticket, "付款方式：", receipt.way, columns);
         }
-        addWrapped(ticket, receipt.remark.empty() ? "" : "备注：" + receipt.remark, columns);
+        const std::string remark = figures ? typedRemark(receipt.remark) : receipt.remark;
+        addWrapped(ticket, remark.empty() ? "" : "备注：" + remark, columns);
     } else {
         addWrapped(ticket, "此单尚未结账，仅供核对。", columns, Align::Center);
     }

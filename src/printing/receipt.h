@@ -50,7 +50,9 @@ enum class ReceiptKind { PreBill, Receipt };
 
 // The receipt laid out for the paper: the restaurant's name large, the order's particulars, the
 // lines in aligned columns with long dish names wrapped, the total, and on a receipt what was
-// received, the change and the way of paying; the footer last. No line is wider than `columns`.
+// received, the change and the way of paying, and the remark (without its own account of those
+// figures); the footer last. No line is wider than `columns`. Every text from the data prints as
+// printable text: none of it reaches a printer as a command.
 Ticket receiptTicket(const Restaurant& restaurant, const Receipt& receipt, ReceiptKind kind,
                      int columns);
 

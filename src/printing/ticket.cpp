@@ -14,6 +14,28 @@ std::pair<std::size_t, int> characterAt(std::string_view text, std::size_t offse
 
 } // namespace
 
+std::string printableText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t offset = 0; offset < utf8.size();) {
+        const auto decoded = support::decodeUtf8(utf8, offset);
+        if (!decoded) {
+            out += '?';
+            ++offset;
+            continue;
+        }
+        const char32_t code = decoded->code;
+        if (code == U'\t' || code == U'\n' || code == U'\v' || code == U'\f' || code == U'\r')
+            out += ' ';
+        else if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            out += '?';
+        else
+            out.append(utf8.substr(offset, decoded->length));
+        offset += decoded->length;
+    }
+    return out;
+}
+
 int displayWidth(std::string_view utf8) {
     int width = 0;
     for (std::size_t offset = 0; offset < utf8.size();) {
@@ -24,7 +46,10 @@ int displayWidth(std::string_view utf8) {
     return width;
 }
 
-void addPair(Ticket& ticket, const std::string& label, const std::string& value, int columns) {
+void addPair(Ticket& ticket, const std::string& rawLabel, const std::string& rawValue,
+             int columns) {
+    const std::string label = printableText(rawLabel);
+    const std::string value = printableText(rawValue);
     const int gap = columns - displayWidth(label) - displayWidth(value);
     if (gap >= 1) {
         ticket.lines.push_back({label + std::string(static_cast<std::size_t>(gap), ' ') + value});
@@ -36,7 +61,8 @@ void addPair(Ticket& ticket, const std::string& label, const std::string& value,
         ticket.lines.push_back({piece, Align::Right});
 }
 
-std::vector<std::string> wrapToWidth(std::string_view utf8, int columns) {
+std::vector<std::string> wrapToWidth(std::string_view raw, int columns) {
+    const std::string utf8 = printableText(raw);
     std::vector<std::string> pieces(1);
     int width = 0;
     for (std::size_t offset = 0; offset < utf8.size();) {
@@ -45,7 +71,7 @@ std::vector<std::string> wrapToWidth(std::string_view utf8, int columns) {
             pieces.emplace_back();
             width = 0;
         }
-        pieces.back().append(utf8.substr(offset, length));
+        pieces.back().append(utf8, offset, length);
         width += taken;
         offset += length;
     }

@@ -11,6 +11,11 @@
 #include <vector>
 
 namespace qtui {
+namespace {
+
+constexpr int kPrintWorkers = 16;
+
+} // namespace
 
 QtDesktop::QtDesktop(Dialogs& dialogs, std::filesystem::path programDirectory,
                      const QString& instanceKey)
@@ -21,6 +26,9 @@ QtDesktop::QtDesktop(Dialogs& dialogs, std::filesystem::path programDirectory,
     font.setFamilies({QStringLiteral("Noto Sans CJK SC"), font.family()});
     QApplication::setFont(font);
     QObject::connect(&guard_, &SingleInstance::activationRequested, [this] { comeForward(); });
+    // A printing job mostly waits on its printer, not on the processor: enough workers for every
+    // printer of a restaurant at once, so that one hung printer never delays another's tickets.
+    printWorkers_.setMaxThreadCount(kPrintWorkers);
 }
 
 QtDesktop::~QtDesktop() {
@@ -168,11 +176,19 @@ std::optional<std::filesystem::path> QtDesktop::chooseFolder(std::string_view ti
     return std::filesystem::path(folder->toStdU16String());
 }
 
-void QtDesktop::runInBackground(std::function<void()> work, std::function<void()> done) {
-    workers_.start([this, work = std::move(work), done = std::move(done)]() mutable {
+void QtDesktop::runOn(QThreadPool& pool, std::function<void()> work, std::function<void()> done) {
+    pool.start([this, work = std::move(work), done = std::move(done)]() mutable {
         work();
         postToScreen(std::move(done));
     });
+}
+
+void QtDesktop::runInBackground(std::function<void()> work, std::function<void()> done) {
+    runOn(workers_, std::move(work), std::move(done));
+}
+
+void QtDesktop::runPrintJob(std::function<void()> work, std::function<void()> done) {
+    runOn(printWorkers_, std::move(work), std::move(done));
 }
 
 void QtDesktop::postToScreen(std::function<void()> step) {
@@ -181,6 +197,7 @@ void QtDesktop::postToScreen(std::function<void()> step) {
 
 void QtDesktop::finishBackgroundWork() {
     workers_.waitForDone();
+    printWorkers_.waitForDone();
     QCoreApplication::removePostedEvents(&screenThread_);
 }
 

@@ -53,6 +53,7 @@ public:
                                                       const std::filesystem::path& initial,
                                                       ui::Window* owner) override;
     void runInBackground(std::function<void()> work, std::function<void()> done) override;
+    void runPrintJob(std::function<void()> work, std::function<void()> done) override;
     void postToScreen(std::function<void()> step) override;
     void finishBackgroundWork() override;
     void startTimer(ui::Timer& timer) override;
@@ -70,6 +71,8 @@ protected:
 private:
     // Answers a second start of the program.
     void comeForward();
+    // Runs `work` on the pool's workers, then `done` on the screen thread.
+    void runOn(QThreadPool& pool, std::function<void()> work, std::function<void()> done);
     // Dialogs sit above the window they belong to, or above whatever is active.
     QWidget* dialogParent(ui::Window* owner) const;
 
@@ -85,6 +88,7 @@ private:
     // Steps posted from workers are delivered through this object of the screen thread.
     QObject screenThread_;
     QThreadPool workers_;
+    QThreadPool printWorkers_;
 };
 
 } // namespace qtui

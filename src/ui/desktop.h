@@ -103,10 +103,13 @@ public:
     // Runs `work` off the screen thread, then `done` on it, so that long work never freezes the
     // windows. `work` touches no window and no connection of the screen thread: it opens its own.
     virtual void runInBackground(std::function<void()> work, std::function<void()> done) = 0;
+    // The same for a printing job, on workers of its own: a printer that never answers holds its
+    // job for the whole of its timeout, and hung printers must never hold up a report or a backup.
+    virtual void runPrintJob(std::function<void()> work, std::function<void()> done) = 0;
     // Runs `step` on the screen thread soon; callable from any thread (a worker's progress).
     virtual void postToScreen(std::function<void()> step) = 0;
-    // Returns once all work handed to runInBackground has finished. A `done` not yet delivered is
-    // dropped: the windows it would touch are gone when the program ends.
+    // Returns once all work handed to runInBackground and runPrintJob has finished. A `done` not
+    // yet delivered is dropped: the windows it would touch are gone when the program ends.
     virtual void finishBackgroundWork() = 0;
 
     virtual void startTimer(Timer& timer) = 0;

@@ -109,6 +109,11 @@ void FakeDesktop::runInBackground(std::function<void()> work, std::function<void
     done();
 }
 
+void FakeDesktop::runPrintJob(std::function<void()> work, std::function<void()> done) {
+    work();
+    done();
+}
+
 int FakeDesktop::showMessageBox(std::string_view text, int flags, std::string_view title,
                                 ui::Window* owner) {
     messages.push_back({std::string(text), flags, std::string(title), owner});

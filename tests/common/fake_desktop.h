@@ -110,8 +110,10 @@ public:
     std::optional<std::filesystem::path> chooseFolder(std::string_view title,
                                                       const std::filesystem::path& initial,
                                                       ui::Window* owner) override;
-    // Background work runs at once, on the test's thread, so that tests stay deterministic.
+    // Background work and print jobs run at once, on the test's thread, so that tests stay
+    // deterministic.
     void runInBackground(std::function<void()> work, std::function<void()> done) override;
+    void runPrintJob(std::function<void()> work, std::function<void()> done) override;
     void postToScreen(std::function<void()> step) override { step(); }
     void finishBackgroundWork() override {}
     void startTimer(ui::Timer& timer) override { runningTimers_.insert(&timer); }

@@ -1,5 +1,8 @@
 #include "app/app_fixture.h"
+#include "printing/escpos.h"
+#include "printing/escpos_decoder.h"
 #include "printing/fake_printers.h"
+#include "printing/kitchen_ticket.h"
 #include "printing/printer_settings.h"
 #include "printing/printing_binding.h"
 #include "printing/ticket.h"
@@ -110,6 +113,29 @@ TEST_F(KitchenTicketsTest, AfterAFailedPrinterTheNextSendSendsEverythingAgain) {
     });
     EXPECT_EQ(querySql("SELECT group_concat(菜品 || '×' || 已送数量) FROM 送厨记录"),
               "红烧肉×1,拍黄瓜×1,青岛啤酒×1");
+}
+
+// The cooks' printer cuts once, at the end of the ticket, whatever the names hold.
+TEST(KitchenTicket, ControlCharactersInTheNamesPrintAsMarks) {
+    printing::KitchenOrder order;
+    order.table = "大厅" + std::string("\x1DV\x01") + "01";
+    order.number = "20221028120000";
+    order.moment = "12:00";
+    order.operatorName = "小李\x10\x14\x01\x01\x05";
+    order.items = {{"宫保\n鸡丁\x1Bp", 2},
+                   {"\xC2\x9B"
+                    "2J",
+                    1}};
+    const printing::Ticket ticket = printing::kitchenTicket(order, 32);
+    const auto printed = testing_support::decodeEscPos(
+        printing::escPosBytes(ticket, printing::TextEncoding::Gbk), "GBK");
+    EXPECT_EQ(printed.faults, std::vector<std::string>{});
+    EXPECT_EQ(printed.commands, (std::vector<std::string>{"init", "chinese", "feed", "cut"}));
+    std::vector<std::string> dishes;
+    for (const auto& line : printed.lines)
+        if (line.text.find("×") != std::string::npos) dishes.push_back(line.text);
+    // A line break inside a name would have split the dish from its count.
+    EXPECT_EQ(dishes, (std::vector<std::string>{"宫保 鸡丁?p  ×2", "?2J          ×1"}));
 }
 
 } // namespace

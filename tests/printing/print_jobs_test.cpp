@@ -1,4 +1,6 @@
 #include "checkout/checkout_fixture.h"
+#include "printing/escpos.h"
+#include "printing/escpos_decoder.h"
 #include "printing/fake_printers.h"
 #include "printing/printer_settings.h"
 #include "printing/printing_binding.h"
@@ -101,6 +103,32 @@ TEST_F(PrintJobsTest, TheRecordsScreenPrintsTheSelectedOrderAgain) {
     });
     ASSERT_EQ(printers.printed["前台"].size(), 1u);
     EXPECT_TRUE(holds(printers.printed["前台"][0], "预结单")) << "an open order is a pre-bill";
+}
+
+// A remark typed as ESC p opened the drawer on a bill paid by WeChat, and a dish named with GS V
+// cut the paper, at the settle and at every 补打.
+TEST_F(PrintJobsTest, AReprintCarriesNoCommandFromTheData) {
+    addPrinter("前台", true, true);
+    addLine("20221028120000", "鱼香" + std::string("\x1DV\x01") + "肉丝", 20, 1);
+    executeSql("UPDATE 流水 SET 状态 = 1, 备注 = '少辣' || char(27, 112, 48, 25, 125)");
+    executeSql("INSERT INTO 结账记录 VALUES ('20221028120000', '2022-10-28 13:40:02', 100, 100, "
+               "0, '微信', '收银' || char(27, 112, 49, 25, 250))");
+    run([&] {
+        person(app.mainWindow).clickToolButton("工具条1", 6);
+        testing_support::ScreenDriver records = person(app.recordsScreen);
+        records.click("按钮_查询全部");
+        records.clickRow("超级列表框_流水", 0);
+        records.click("按钮_补打");
+    });
+    ASSERT_EQ(printers.printed["前台"].size(), 1u);
+    const printing::Ticket& ticket = printers.printed["前台"][0];
+    EXPECT_FALSE(ticket.openDrawer) << "paid by WeChat";
+    const std::string bytes = printing::escPosBytes(ticket, printing::TextEncoding::Gb18030);
+    const auto printed = testing_support::decodeEscPos(bytes, "GB18030");
+    EXPECT_EQ(printed.faults, std::vector<std::string>{});
+    EXPECT_EQ(printed.commands, (std::vector<std::string>{"init", "chinese", "feed", "cut"}));
+    EXPECT_TRUE(holds(ticket, "鱼香?V?肉丝"));
+    EXPECT_TRUE(holds(ticket, "备注：少辣?p0?}"));
 }
 
 TEST_F(PrintJobsTest, AnOrderSettledBeforeSettlementsWereKeptReprintsAsAReceipt) {

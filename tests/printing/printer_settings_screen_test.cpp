@@ -107,6 +107,20 @@ TEST_F(PrinterSettingsScreenTest, ATestPageGoesToTheTypedPrinterAndTheRestaurant
     EXPECT_EQ(printing::readRestaurant(app).footer, "谢谢惠顾");
 }
 
+TEST_F(PrinterSettingsScreenTest, TheTestPageShowsTheRestaurantsNameAsPrintableText) {
+    printing::storeRestaurant(app, {"老陈\x1Bp0\x19}\r\n家常菜", "", "", ""});
+    atPrinterSettings([&] {
+        typeBarPrinter(); // 58 mm: 16 columns in large print
+        clerk().click("按钮_测试");
+    });
+    ASSERT_EQ(printers.printed["吧台"].size(), 1u);
+    const auto& lines = printers.printed["吧台"][0].lines;
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "老陈?p0?}  家常");
+    EXPECT_EQ(lines[1].text, "菜");
+    EXPECT_EQ(lines[2].text, "打印测试页");
+}
+
 TEST_F(PrinterSettingsScreenTest, ChangingPrintersNeedsThePermissionToSetDiningTables) {
     addUser("服务员", "1", "1111111011");
     logins = {{"服务员", "1"}};

@@ -79,7 +79,15 @@ TEST_F(ReceiptTest, TheReceiptShowsTheDatabasesOrderAndFitsBothPapers) {
         EXPECT_TRUE(lineWith(printed, "实收：").ends_with("￥1300"));
         EXPECT_TRUE(lineWith(printed, "找零：").ends_with("￥24"));
         EXPECT_TRUE(lineWith(printed, "付款方式：").ends_with("现金"));
-        EXPECT_EQ(lineWith(printed, "[找零：24元]开发票"), "[找零：24元]开发票");
+        // The figures above say what was received and given back: the remark's own account of
+        // them is left out, what the cashier typed stays.
+        EXPECT_EQ(lineWith(printed, "备注："), "备注：开发票");
+        for (const char* once : {"实收", "找零"}) {
+            int lines = 0;
+            for (const auto& line : printed.lines)
+                lines += line.text.find(once) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(lines, 1) << once;
+        }
         EXPECT_EQ(printed.lines.back().text, "谢谢惠顾，欢迎再来");
         EXPECT_EQ(printed.commands, (std::vector<std::string>{"init", "chinese", "feed", "cut"}));
     }
@@ -123,6 +131,51 @@ TEST_F(ReceiptTest, AnOrderSettledBeforeSettlementsWereKeptPrintsNoPaymentItCann
             EXPECT_FALSE(line.text.starts_with(unknown)) << line.text << ": a made-up value";
 }
 
+// Bytes of the commands that act on their own (the drawer, the cut, real-time requests) must never
+// come from what was typed or stored.
+TEST_F(ReceiptTest, ControlCharactersFromTheDataNeverReachThePrinterAsCommands) {
+    const std::string esc = "\x1B", gs = "\x1D";
+    const std::string drawer = esc + "p0\x19}";
+    const std::string cut = gs + "V" + std::string(1, '\x01');
+    const std::string realTimePulse = "\x10\x14\x01\x01\x05";
+    executeSql("UPDATE 流水 SET 备注 = '[实收：1300元]' || char(13, 10) || '[找零：24元]开' || "
+               "char(27, 112, 48, 25, 125) || '发票' || char(29, 86, 1) || char(10) || '第二行'");
+    executeSql("UPDATE 明细 SET 菜品 = '红烧' || char(27, 112, 48, 25, 125) || char(10) || '肉' || "
+               "char(127, 9, 7) WHERE 菜品 = '红烧肉'");
+    executeSql(
+        "UPDATE 流水 SET 台号 = '牡丹' || char(29, 86, 1) || '厅', 操作 = 'x' || char(16, 20, "
+        "1, 1, 5)");
+    executeSql("UPDATE 结账记录 SET 操作员 = '小王' || char(27, 64)");
+    printing::storeRestaurant(app, {"老陈" + drawer + "家常菜", "幸福路" + cut + "8 号",
+                                    "010" + realTimePulse, "谢谢" + esc + "d" + "\x10惠顾"});
+    for (const auto kind : {ReceiptKind::Receipt, ReceiptKind::PreBill})
+        for (const int columns : {printing::kNarrowColumns, printing::kWideColumns}) {
+            SCOPED_TRACE(columns);
+            const auto receipt = printing::readReceipt(app, kNumber);
+            ASSERT_TRUE(receipt);
+            const printing::Ticket ticket =
+                printing::receiptTicket(printing::readRestaurant(app), *receipt, kind, columns);
+            const std::string bytes = printing::escPosBytes(ticket, TextEncoding::Gbk);
+            const Printout printed = decodeEscPos(bytes, "GBK");
+            // An unknown command byte in the text is a fault of the decoder's.
+            EXPECT_EQ(printed.faults, std::vector<std::string>{});
+            EXPECT_EQ(printed.commands,
+                      (std::vector<std::string>{"init", "chinese", "feed", "cut"}));
+            for (const char command : {'\x10', '\x7F'})
+                EXPECT_EQ(bytes.find(command), std::string::npos) << int(command);
+            for (const auto& line : printed.lines)
+                EXPECT_LE(printing::displayWidth(line.text), line.large ? columns / 2 : columns)
+                    << line.text;
+            // A line break inside a dish's name keeps its figures on its row.
+            EXPECT_TRUE(lineWith(printed, "红烧").ends_with("96"));
+            EXPECT_TRUE(lineWith(printed, "台号：").starts_with("台号：牡丹?V?厅"));
+            if (kind == ReceiptKind::Receipt) {
+                EXPECT_EQ(lineWith(printed, "备注："), "备注：开?p0?}发票?V?");
+                EXPECT_EQ(lineWith(printed, "第二行"), "第二行") << "the remark's own lines stay";
+            }
+        }
+}
+
 TEST(EscPos, ACharacterTheEncodingLacksPrintsAsAQuestionMarkAndNothingElseIsLost) {
     // "¥" and the emoji are not in GBK; GB18030 holds both.
     EXPECT_EQ(printing::encodeText("¥5 😀 ￥5", TextEncoding::Gbk), "?5 ? \xA3\xA4"
@@ -138,6 +191,17 @@ TEST(EscPos, ACharacterTheEncodingLacksPrintsAsAQuestionMarkAndNothingElseIsLost
     EXPECT_EQ(printed.lines[0].align, 1);
     EXPECT_TRUE(printed.lines[0].bold);
     EXPECT_EQ(printed.commands, (std::vector<std::string>{"init", "chinese", "drawer"}));
+}
+
+TEST(EscPos, TextIsPrintableWhateverItHoldsAndNothingPrintableIsLost) {
+    // Spacing controls become a space, so that the columns of a line keep their place; every
+    // other control (C0, DEL, C1) becomes the mark of a character that cannot be printed.
+    EXPECT_EQ(printing::printableText("a\tb\r\nc\x0B\x0C"), "a b  c  ");
+    EXPECT_EQ(printing::printableText(std::string("\x1Bp\x00\x19}", 5)), "?p??}");
+    EXPECT_EQ(printing::printableText("\x7F\xC2\x85\xC2\x9B\xC2\xA0￥5 😀"), "???\xC2\xA0￥5 😀");
+    EXPECT_EQ(printing::printableText("\xFF\x1D"), "??") << "a stray byte and a GS";
+    EXPECT_EQ(printing::encodeText("红\x1DV\x01", TextEncoding::Utf8), "红?V?");
+    EXPECT_EQ(printing::encodeText("\x1B@", TextEncoding::Gbk), "?@");
 }
 
 TEST(EscPos, WrappingNeverSplitsACharacterAndCountsChineseAsTwo) {

@@ -23,6 +23,18 @@ std::pair<int, int> boundSocket() {
     return {handle, ntohs(address.sin_port)};
 }
 
+// What the printer says to DLE EOT 1.
+std::string statusAnswer(FakeNetworkPrinter::Behaviour behaviour) {
+    switch (behaviour) {
+    case FakeNetworkPrinter::Behaviour::AnswersGarbage:
+        return "HTTP/1.1 400 Bad Request\r\n\r\n";
+    case FakeNetworkPrinter::Behaviour::AnswersOffline:
+        return "\x1A"; // the fixed bits and "offline"
+    default:
+        return "\x12"; // online, drawer closed: the fixed bits only
+    }
+}
+
 bool readable(int handle, int milliseconds) {
     pollfd watched{handle, POLLIN, 0};
     return poll(&watched, 1, milliseconds) > 0;
@@ -75,8 +87,8 @@ void FakeNetworkPrinter::serveOne(int connection) {
                 const std::lock_guard lock(mutex_);
                 received_ = bytes.substr(0, bytes.size() - kStatusRequest.size());
             }
-            const char ready = 0x12; // online, drawer closed: the fixed bits only
-            send(connection, &ready, 1, MSG_NOSIGNAL);
+            const std::string answer = statusAnswer(behaviour_);
+            send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
             bytes.clear();
         }
     }

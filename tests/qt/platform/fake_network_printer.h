@@ -9,10 +9,11 @@ namespace testing_support {
 
 // A receipt printer on 127.0.0.1 at a free port, for one connection at a time. It captures what
 // it is sent and behaves as told: it prints and answers the status request, never reads at all,
-// or closes the connection after the first few bytes.
+// closes the connection after the first few bytes, answers the status request with something
+// that is no status (a web server behind the port), or answers that it is offline (out of paper).
 class FakeNetworkPrinter {
 public:
-    enum class Behaviour { Prints, NeverReads, ClosesHalfWay };
+    enum class Behaviour { Prints, NeverReads, ClosesHalfWay, AnswersGarbage, AnswersOffline };
 
     explicit FakeNetworkPrinter(Behaviour behaviour);
     FakeNetworkPrinter(const FakeNetworkPrinter&) = delete;
