@@ -111,8 +111,9 @@ TEST_F(PrintJobsTest, AReprintCarriesNoCommandFromTheData) {
     addPrinter("前台", true, true);
     addLine("20221028120000", "鱼香" + std::string("\x1DV\x01") + "肉丝", 20, 1);
     executeSql("UPDATE 流水 SET 状态 = 1, 备注 = '少辣' || char(27, 112, 48, 25, 125)");
-    executeSql("INSERT INTO 结账记录 VALUES ('20221028120000', '2022-10-28 13:40:02', 100, 100, "
-               "0, '微信', '收银' || char(27, 112, 49, 25, 250))");
+    executeSql("INSERT INTO 结账记录 (单号, 结账时间, 应收, 实收, 找零, 付款方式, 操作员) VALUES "
+               "('20221028120000', '2022-10-28 13:40:02', 100, 100, 0, '微信', "
+               "'收银' || char(27, 112, 49, 25, 250))");
     run([&] {
         person(app.mainWindow).clickToolButton("工具条1", 6);
         testing_support::ScreenDriver records = person(app.recordsScreen);
