@@ -62,7 +62,8 @@ void startBackup(app::App& app, BackupActivity& activity, const BackupSettings& 
 }
 
 std::string backupFailureText(const std::filesystem::path& folder) {
-    return "备份失败：备份目录不存在、无法写入或空间不足，请检查：" + support::pathText(folder);
+    // A path stands on a line of its own: a message box wraps a long line anywhere, mid-path too.
+    return "备份失败：备份目录不存在、无法写入或空间不足，请检查：\r\n" + support::pathText(folder);
 }
 
 } // namespace backup

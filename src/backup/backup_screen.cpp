@@ -162,7 +162,7 @@ void backUpNow(app::App& app, const std::shared_ptr<ScreenState>& state) {
                             "数据库文件已损坏，不能备份，已有的备份都保留着。请用最近的备份恢复！");
             if (!outcome.file) return warn(app, backupFailureText(folder));
             showPercent(app, 100);
-            app.message(screenOf(app), "备份成功：" + support::pathText(*outcome.file),
+            app.message(screenOf(app), "备份成功：\r\n" + support::pathText(*outcome.file),
                         ui::kInformationBox);
         });
 }
@@ -216,7 +216,7 @@ void restoreEnded(app::App& app, const std::shared_ptr<ScreenState>& state,
     switch (outcome.result) {
     case RestoreResult::Restored:
         app.message(screenOf(app),
-                    "恢复成功！原数据库已另存为：" + support::pathText(outcome.keptAs) +
+                    "恢复成功！原数据库已另存为：\r\n" + support::pathText(outcome.keptAs) +
                         "\r\n请重新登录。",
                     ui::kInformationBox);
         state->restartPending = true;
@@ -298,6 +298,7 @@ void bindBackup(app::App& app) {
         if (listed && screenOf(app).isOpen()) listBackups(app, listed);
     };
     // The backups copy cysj.db; a counter whose data is on a server leaves them to the server.
+    app.onLoggedIn = [&app, state] { tellHeldFailure(app, state->activity); };
     app.onStartUp = [&app, state] {
         if (!dataOnServer(app)) backUpAtStart(app, state->activity);
     };

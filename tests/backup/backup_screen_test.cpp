@@ -125,6 +125,34 @@ TEST_F(BackupTest, AMissingFolderIsToldOnceNamingItAndTheNextStartTriesAgain) {
     EXPECT_EQ(backupNames(stick), std::vector<std::string>{kFirstBackup});
 }
 
+// The start's backup ends while the staff log in: its warning waits for the main window, so that
+// it neither covers the login nor takes the password being typed.
+TEST_F(BackupTest, AFailureThatComesDuringTheLoginIsToldAfterIt) {
+    const fs::path stick = directory.file("stick");
+    setting("备份目录", stick.string());
+    desktop.holdBackgroundWork = true;
+    std::size_t shownDuringLogin = 99;
+    const auto login = [&](ui::Window& window) {
+        desktop.deliverBackgroundWork();
+        shownDuringLogin = desktop.messages.size();
+        testing_support::ScreenDriver screen(window);
+        screen.pick("组合框_用户", "管理员");
+        screen.type("编辑框_密码", "admin");
+        screen.click("按钮_登录");
+    };
+    desktop.onModal = [&](ui::Window& window) {
+        if (&window == &app.loginScreen) return login(window);
+        if (&window == &app.mainWindow) {
+            EXPECT_TRUE(app.currentUser.name == "管理员");
+            window.close();
+        }
+    };
+    app.run();
+    EXPECT_EQ(shownDuringLogin, 0u);
+    ASSERT_FALSE(desktop.messages.empty());
+    EXPECT_NE(desktop.messages[0].text.find(stick.string()), std::string::npos);
+}
+
 TEST_F(BackupTest, AnInstalledProgramKeepsItsBackupsBesideTheDataNotBesideTheProgram) {
     const fs::path data = directory.file("data");
     fs::create_directory(data);
@@ -148,7 +176,8 @@ TEST_F(BackupTest, TheScreenShowsTheSettingsAndTheBackupsAndBacksUpAtOnce) {
         executeSql("INSERT INTO 流水 (单号) VALUES ('20221028150000')");
         desktop.fakeClock.set({2022, 10, 28, 15, 0, 1});
         clerk().click("按钮_立即备份");
-        EXPECT_EQ(lastMessage(), "备份成功：" + (folder() / "cysj-20221028-150001.db").string());
+        EXPECT_EQ(lastMessage(), "备份成功：\r\n" + (folder() / "cysj-20221028-150001.db").string())
+            << "the path on a line of its own, never wrapped in two";
         EXPECT_EQ(screen().progressBar("进度条_备份").percent(), 100);
         EXPECT_FALSE(screen().control("按钮_立即备份").disabled());
         ASSERT_EQ(list().rowCount(), 2);
