@@ -101,6 +101,8 @@ public:
     // before the login, and at the end after the main window is gone when the start got that far.
     std::function<void()> onStartUp;
     std::function<void()> onExit;
+    // After the first login, the main window ready for the user.
+    std::function<void()> onLoggedIn;
     // A backup made now, off the screen thread (after a day close); nothing when none is bound.
     std::function<void()> backUpNow;
     // An order was settled: its receipt is printed.

@@ -74,6 +74,7 @@ void logInAtStart(App& app, bool withStartUpWork) {
         return;
     }
     applyUser(app);
+    if (app.onLoggedIn) app.onLoggedIn();
 }
 
 // Main window created: one copy per desktop, then the first login, then the user.

@@ -13,6 +13,8 @@ struct BackupActivity {
     bool busy = false;
     // The day's backup failed and the staff were told: once a run is enough.
     bool failureTold = false;
+    // A failure told once the login is done: a box over the login would take the password typed.
+    std::string heldWarning;
     // Called on the screen thread after every backup, made by hand or by the day's schedule.
     std::function<void()> backupEnded;
 };

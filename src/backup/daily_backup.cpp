@@ -27,8 +27,16 @@ void backUpAtStart(app::App& app, BackupActivity& activity) {
                     // A damaged file is told by the screens that meet it, with what to do.
                     if (outcome.file || outcome.damagedDatabase) return;
                     activity.failureTold = true;
-                    app.message(app.mainWindow, dailyFailureText(folder), ui::kWarningBox);
+                    if (app.loginScreen.isOpen())
+                        activity.heldWarning = dailyFailureText(folder);
+                    else
+                        app.message(app.mainWindow, dailyFailureText(folder), ui::kWarningBox);
                 });
+}
+
+void tellHeldFailure(app::App& app, BackupActivity& activity) {
+    if (const std::string text = std::exchange(activity.heldWarning, {}); !text.empty())
+        app.message(app.mainWindow, text, ui::kWarningBox);
 }
 
 void backUpAtExit(app::App& app, BackupActivity& activity) {

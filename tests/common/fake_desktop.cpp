@@ -106,7 +106,18 @@ FakeDesktop::chooseFolder(std::string_view title, const std::filesystem::path&, 
 void FakeDesktop::runInBackground(std::function<void()> work, std::function<void()> done) {
     ++backgroundRuns;
     work();
-    done();
+    if (holdBackgroundWork)
+        heldDone_.push_back(std::move(done));
+    else
+        done();
+}
+
+void FakeDesktop::deliverBackgroundWork() {
+    while (!heldDone_.empty()) {
+        auto done = std::move(heldDone_.front());
+        heldDone_.pop_front();
+        done();
+    }
 }
 
 void FakeDesktop::runPrintJob(std::function<void()> work, std::function<void()> done) {

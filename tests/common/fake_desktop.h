@@ -58,11 +58,15 @@ public:
     std::filesystem::path directory;
     std::function<void(ui::Window&)> onModal;
     std::deque<int> messageAnswers;
-    std::deque<std::optional<std::string>> inputAnswers;          // nothing: Cancel
-    std::deque<std::optional<std::filesystem::path>> saveAnswers; // nothing: Cancel
-    std::deque<std::optional<std::string>> popupAnswers;          // a caption to choose
+    std::deque<std::optional<std::string>> inputAnswers;            // nothing: Cancel
+    std::deque<std::optional<std::filesystem::path>> saveAnswers;   // nothing: Cancel
+    std::deque<std::optional<std::string>> popupAnswers;            // a caption to choose
     std::deque<std::optional<std::filesystem::path>> folderAnswers; // nothing: Cancel
     bool anotherCopyRunning = false;
+    // Background work done at once but told as done only by deliverBackgroundWork(), as a worker
+    // that finishes while a modal window is open.
+    bool holdBackgroundWork = false;
+    void deliverBackgroundWork();
 
     // What the program did.
     std::vector<ShownMessage> messages;
@@ -129,6 +133,7 @@ protected:
                        ui::Window* owner) override;
 
 private:
+    std::deque<std::function<void()>> heldDone_;
     std::set<ui::Timer*> runningTimers_;
 };
 
