@@ -35,29 +35,27 @@ std::filesystem::path programFolder(const char* argv0) {
 
 std::optional<store::DatabaseSetting> serverSetting(const std::optional<std::string>& given,
                                                     const char* argv0) {
-    std::vector<std::filesystem::path> files;
-    if (given)
-        files.push_back(*given);
-    else
-        files = store::settingFiles(programFolder(argv0));
-    for (const auto& file : files) {
-        if (!std::filesystem::exists(file)) {
-            if (given) std::cerr << "找不到配置文件：" << file.string() << '\n';
-            continue;
-        }
-        const store::ReadSetting read = store::readDatabaseSetting(file);
-        if (!read.setting) {
-            std::cerr << "配置文件 " << file.string() << " 有误：" << read.failure << '\n';
-            return std::nullopt;
-        }
-        if (read.setting->engine != store::Engine::Postgres) {
-            std::cerr << "配置文件 " << file.string() << " 没有指定 PostgreSQL 服务器\n";
-            return std::nullopt;
-        }
-        return read.setting;
+    const store::FoundSetting found =
+        store::findDatabaseSetting(given ? std::vector<std::filesystem::path>{*given}
+                                         : store::settingFiles(programFolder(argv0)));
+    if (found.file.empty()) {
+        if (given)
+            std::cerr << "找不到配置文件：" << *given << '\n';
+        else
+            std::cerr
+                << "没有配置文件：请在 veltrano.conf 的 [database] 中写明 PostgreSQL 服务器\n";
+        return std::nullopt;
     }
-    std::cerr << "没有配置文件：请在 veltrano.conf 的 [database] 中写明 PostgreSQL 服务器\n";
-    return std::nullopt;
+    if (!found.read.setting) {
+        std::cerr << "配置文件 " << found.file.string() << " 不能使用：" << found.read.failure
+                  << '\n';
+        return std::nullopt;
+    }
+    if (found.read.setting->engine != store::Engine::Postgres) {
+        std::cerr << "配置文件 " << found.file.string() << " 没有指定 PostgreSQL 服务器\n";
+        return std::nullopt;
+    }
+    return found.read.setting;
 }
 
 } // namespace

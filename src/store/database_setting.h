@@ -54,4 +54,12 @@ bool openData(SqliteDB& into, const DatabaseSetting& setting, const std::string&
 // program, then /etc/veltrano/veltrano.conf of the installed package.
 std::vector<std::filesystem::path> settingFiles(const std::filesystem::path& programFolder);
 
+struct FoundSetting {
+    std::filesystem::path file; // empty when none of the files is there
+    ReadSetting read;
+};
+
+// The setting of the first of `files` that is there; none there is the embedded SQLite.
+FoundSetting findDatabaseSetting(const std::vector<std::filesystem::path>& files);
+
 } // namespace store
