@@ -1,7 +1,8 @@
 // veltrano-db: the tables of the program on a PostgreSQL server, for a restaurant whose counters
 // share one database.
 //
-//     veltrano-db init [--config <file>]            the tables on an empty server database
+//     veltrano-db init [--config <file>]            the tables and the administrator on an empty
+//                                                   server database
 //     veltrano-db copy <cysj.db> [--config <file>]  the tables and everything in cysj.db
 //
 // The server is the one the configuration file names: the file given, else veltrano.conf beside
@@ -90,7 +91,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (init) {
-        std::cout << "已在 " << setting->describe() << " 上建好表。\n";
+        std::cout << "已在 " << setting->describe()
+                  << " 上建好表，并建立了管理员（用户“管理员”，密码 admin）：请在第一台收银机上以他"
+                     "登录，立即在用户设置中修改密码。\n";
         return 0;
     }
     for (const dbtool::TableCount& table : outcome.copied)
