@@ -87,6 +87,12 @@ public:
         std::ofstream config(directory_.file("veltrano.conf"));
         config << bench::configurationText(engine_);
         require(static_cast<bool>(config.flush()), "cannot write veltrano.conf");
+        // It may hold the server's password, which the program refuses in a file others can read.
+        std::error_code modeError;
+        std::filesystem::permissions(
+            directory_.file("veltrano.conf"),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, modeError);
+        require(!modeError, "cannot make veltrano.conf readable by its owner only");
         app_.databaseSetting = engine_;
         if (server_)
             std::cerr << "bench_desk: on " << engine_.describe() << ", a copy of "

@@ -10,7 +10,6 @@
 #include "support/path_text.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 
 namespace app {
@@ -41,24 +40,20 @@ bool upgradeDatabase(App& app) {
     return false;
 }
 
-// The configuration file, when there is one, says where the data is. A file that cannot be used
-// ends the program, rather than have this counter work on data the others do not see.
+// The configuration file, when there is one, says where the data is. A file that cannot be used,
+// read or trusted ends the program, rather than have this counter work on data the others do not
+// see.
 bool chooseDatabase(App& app) {
-    for (const std::filesystem::path& file :
-         store::settingFiles(app.desktop().programDirectory())) {
-        std::error_code error;
-        if (!std::filesystem::exists(file, error)) continue;
-        const store::ReadSetting read = store::readDatabaseSetting(file);
-        if (read.setting) {
-            app.databaseSetting = *read.setting;
-            return true;
-        }
-        app.message(app.mainWindow,
-                    "配置文件有误：" + support::pathText(file) + "\r\n" + read.failure,
-                    ui::kErrorBox);
-        return false;
+    const store::FoundSetting found =
+        store::findDatabaseSetting(store::settingFiles(app.desktop().programDirectory()));
+    if (found.read.setting) {
+        if (!found.file.empty()) app.databaseSetting = *found.read.setting;
+        return true;
     }
-    return true;
+    app.message(app.mainWindow,
+                "配置文件不能使用：" + support::pathText(found.file) + "\r\n" + found.read.failure,
+                ui::kErrorBox);
+    return false;
 }
 
 // The first login, then the user; a cancelled login or a refused file ends the program.

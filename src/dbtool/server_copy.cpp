@@ -1,5 +1,7 @@
 #include "dbtool/server_copy.h"
 
+#include "dbtool/postgres_schema.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -97,7 +99,12 @@ ServerOutcome initServer(PgConnection& server, const std::string& schemaSql) {
     bool failed = false;
     if (serverHasTables(server, failed)) return refused("服务器上的数据库已经建好表，无需再建");
     if (failed) return refused("无法读取服务器上的数据库：" + server.failure());
-    if (!server.runScript(schemaSql)) return refused("建表失败：" + server.failure());
+    // The administrator comes with the tables, in their transaction: a server without a user is
+    // one nobody can log in to, to add the first.
+    const SqlRow& administrator = deliveredAdministrator();
+    if (!server.runScript(schemaSql + "\nINSERT INTO 用户 (" + administrator.columns +
+                          ") VALUES (" + administrator.values + ");"))
+        return refused("建表失败：" + server.failure());
     return {true, {}, {}};
 }
 
@@ -123,6 +130,18 @@ ServerOutcome copyToServer(const std::filesystem::path& file, PgConnection& serv
     if (!version || version->size() != 1 || version->front().front() != fileVersion)
         return undone(server,
                       "数据库文件的版本与服务器上的表不同：请先用本版本的程序打开一次该文件");
+
+    // The administrator of init, as init made him, on a server holding nothing else, is no data:
+    // the file's users take his place. Once anything of his is changed (his password, the
+    // announcement), or anything else is stored, someone has set the server up: refused below.
+    const SqlRow& administrator = deliveredAdministrator();
+    std::string nothingElse;
+    for (const std::string& table : tables)
+        if (table != "用户")
+            nothingElse += " AND NOT EXISTS (SELECT 1 FROM " + quotedName(table) + ")";
+    if (!server.run("DELETE FROM 用户 WHERE (SELECT COUNT(*) FROM 用户) = 1 AND (" +
+                    administrator.columns + ") = (" + administrator.values + ")" + nothingElse))
+        return undone(server, "无法读取服务器上的数据库：" + server.failure());
 
     ServerOutcome outcome;
     for (const std::string& table : tables) {

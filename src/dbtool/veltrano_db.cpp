@@ -1,7 +1,8 @@
 // veltrano-db: the tables of the program on a PostgreSQL server, for a restaurant whose counters
 // share one database.
 //
-//     veltrano-db init [--config <file>]            the tables on an empty server database
+//     veltrano-db init [--config <file>]            the tables and the administrator on an empty
+//                                                   server database
 //     veltrano-db copy <cysj.db> [--config <file>]  the tables and everything in cysj.db
 //
 // The server is the one the configuration file names: the file given, else veltrano.conf beside
@@ -35,29 +36,27 @@ std::filesystem::path programFolder(const char* argv0) {
 
 std::optional<store::DatabaseSetting> serverSetting(const std::optional<std::string>& given,
                                                     const char* argv0) {
-    std::vector<std::filesystem::path> files;
-    if (given)
-        files.push_back(*given);
-    else
-        files = store::settingFiles(programFolder(argv0));
-    for (const auto& file : files) {
-        if (!std::filesystem::exists(file)) {
-            if (given) std::cerr << "找不到配置文件：" << file.string() << '\n';
-            continue;
-        }
-        const store::ReadSetting read = store::readDatabaseSetting(file);
-        if (!read.setting) {
-            std::cerr << "配置文件 " << file.string() << " 有误：" << read.failure << '\n';
-            return std::nullopt;
-        }
-        if (read.setting->engine != store::Engine::Postgres) {
-            std::cerr << "配置文件 " << file.string() << " 没有指定 PostgreSQL 服务器\n";
-            return std::nullopt;
-        }
-        return read.setting;
+    const store::FoundSetting found =
+        store::findDatabaseSetting(given ? std::vector<std::filesystem::path>{*given}
+                                         : store::settingFiles(programFolder(argv0)));
+    if (found.file.empty()) {
+        if (given)
+            std::cerr << "找不到配置文件：" << *given << '\n';
+        else
+            std::cerr
+                << "没有配置文件：请在 veltrano.conf 的 [database] 中写明 PostgreSQL 服务器\n";
+        return std::nullopt;
     }
-    std::cerr << "没有配置文件：请在 veltrano.conf 的 [database] 中写明 PostgreSQL 服务器\n";
-    return std::nullopt;
+    if (!found.read.setting) {
+        std::cerr << "配置文件 " << found.file.string() << " 不能使用：" << found.read.failure
+                  << '\n';
+        return std::nullopt;
+    }
+    if (found.read.setting->engine != store::Engine::Postgres) {
+        std::cerr << "配置文件 " << found.file.string() << " 没有指定 PostgreSQL 服务器\n";
+        return std::nullopt;
+    }
+    return found.read.setting;
 }
 
 } // namespace
@@ -92,7 +91,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (init) {
-        std::cout << "已在 " << setting->describe() << " 上建好表。\n";
+        std::cout << "已在 " << setting->describe()
+                  << " 上建好表，并建立了管理员（用户“管理员”，密码 admin）：请在第一台收银机上以他"
+                     "登录，立即在用户设置中修改密码。\n";
         return 0;
     }
     for (const dbtool::TableCount& table : outcome.copied)

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <map>
 #include <string_view>
+#include <system_error>
 
 namespace store {
 namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string trimmed(std::string_view text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -52,11 +57,48 @@ std::string DatabaseSetting::describe() const {
     return "PostgreSQL " + database + "@" + host + ":" + std::to_string(port);
 }
 
+namespace {
+
+// What the file's owner has to do when this account cannot read it. The package's mode lets the
+// staff's group read it; an account outside the group should not be a counter.
+std::string unreadable(const std::filesystem::path& file, std::error_code error) {
+    if (!error) error = std::make_error_code(std::errc::io_error);
+    if (error == std::errc::permission_denied)
+        return "本账户没有读取权限。请把本账户加入 veltrano 组（sudo usermod -aG veltrano 账户名，"
+               "重新登录后生效），并让该文件为 root:veltrano 0640：sudo chown root:veltrano " +
+               file.string() + " && sudo chmod 0640 " + file.string();
+    return "无法读取（" + error.message() + "）。请改正或删去该文件后再启动。";
+}
+
+#ifndef _WIN32
+// A password every local account can read is as good as published on a shared counter.
+std::string passwordExposed(const std::filesystem::path& file) {
+    return "文件中有数据库密码，本机所有账户都能读取。请执行：sudo chown root:veltrano " +
+           file.string() + " && sudo chmod 0640 " + file.string() +
+           "（root 可写，veltrano 组可读，其他账户不可读）；或删去 password 行，"
+           "把密码写在各收银账户的 ~/.pgpass 中（该文件为 0600）。";
+}
+#endif
+
+} // namespace
+
 ReadSetting readDatabaseSetting(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return {DatabaseSetting{}, {}};
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status(file, statusError);
+    if (status.type() == std::filesystem::file_type::not_found) return {DatabaseSetting{}, {}};
+    if (statusError) return {std::nullopt, unreadable(file, statusError)};
+    if (status.type() != std::filesystem::file_type::regular)
+        return {std::nullopt, "这不是文件（可能是文件夹）。请改正或删去它后再启动。"};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        // The stream keeps no reason; the system's is still in errno.
+        return {std::nullopt, unreadable(file, std::error_code(errno, std::generic_category()))};
+    }
+
     DatabaseSetting setting;
     bool inDatabase = false;
+    [[maybe_unused]] bool hasPassword = false; // the mode is checked on POSIX only
+    std::map<std::string, int> seen;           // each key of [database] and the line it is on
     std::string line;
     int number = 0;
     const auto fault = [&](const std::string& what) {
@@ -64,6 +106,9 @@ ReadSetting readDatabaseSetting(const std::filesystem::path& file) {
     };
     while (std::getline(in, line)) {
         ++number;
+        // Windows' Notepad starts a UTF-8 file with a byte order mark.
+        if (number == 1 && line.starts_with(kByteOrderMark))
+            line.erase(0, std::string_view(kByteOrderMark).size());
         const std::string text = trimmed(line);
         if (text.empty() || text.front() == ';' || text.front() == '#') continue;
         if (text.front() == '[') {
@@ -76,7 +121,11 @@ ReadSetting readDatabaseSetting(const std::filesystem::path& file) {
         if (equals == std::string::npos) return fault("缺少“=”");
         if (!inDatabase) continue;
         const std::string name = lowered(trimmed(std::string_view(text).substr(0, equals)));
+        // Everything after "=" is the value, a ";" or "#" too: a password may hold them.
         const std::string value = trimmed(std::string_view(text).substr(equals + 1));
+        if (const auto [before, added] = seen.emplace(name, number); !added)
+            return fault(name + " 已在第" + std::to_string(before->second) +
+                         "行设置过，请只保留一行");
         if (name == "engine") {
             const std::string engine = lowered(value);
             if (engine == "postgresql" || engine == "postgres")
@@ -101,10 +150,20 @@ ReadSetting readDatabaseSetting(const std::filesystem::path& file) {
             setting.user = value;
         } else if (name == "password") {
             setting.password = value;
+            hasPassword = !value.empty();
         } else {
             return fault("不认识的设置“" + name + "”");
         }
     }
+    if (in.bad()) {
+        return {std::nullopt, unreadable(file, std::error_code(errno, std::generic_category()))};
+    }
+#ifndef _WIN32
+    // Windows has no such mode bits to read: its files' rights are the folder's ACL.
+    if (hasPassword && (status.permissions() & std::filesystem::perms::others_read) !=
+                           std::filesystem::perms::none)
+        return {std::nullopt, passwordExposed(file)};
+#endif
     if (setting.engine == Engine::Postgres && setting.host.empty())
         return {std::nullopt, "使用 PostgreSQL 时必须设置 host"};
     return {setting, {}};
@@ -112,6 +171,22 @@ ReadSetting readDatabaseSetting(const std::filesystem::path& file) {
 
 std::vector<std::filesystem::path> settingFiles(const std::filesystem::path& programFolder) {
     return {programFolder / "veltrano.conf", "/etc/veltrano/veltrano.conf"};
+}
+
+FoundSetting findDatabaseSetting(const std::vector<std::filesystem::path>& files) {
+    for (const std::filesystem::path& file : files) {
+        // Only a file that is surely not there lets the next one count: one this account may not
+        // see, or a link to nothing, is a configuration the administrator meant to be used.
+        std::error_code error;
+        const auto status = std::filesystem::status(file, error);
+        if (status.type() != std::filesystem::file_type::not_found)
+            return {file, readDatabaseSetting(file)};
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
+            return {
+                file,
+                {std::nullopt, "这是一个链接，它指向的文件不存在。请改正或删去该链接后再启动。"}};
+    }
+    return {{}, {DatabaseSetting{}, {}}};
 }
 
 bool openData(SqliteDB& into, const DatabaseSetting& setting, const std::string& file) {

@@ -27,7 +27,8 @@ struct DatabaseSetting {
 
 struct ReadSetting {
     std::optional<DatabaseSetting> setting;
-    std::string failure; // why the file could not be used: its line and what is wrong
+    // Why the file could not be used: its line and what is wrong, or what to do about it.
+    std::string failure;
 };
 
 // The setting of the configuration file, an INI file whose [database] section names the
@@ -39,10 +40,17 @@ struct ReadSetting {
 //     port = 5432
 //     database = veltrano
 //     user = veltrano
-//     password = ...        ; or a line in ~/.pgpass
+//     ; the password, or leave it out and use a line in ~/.pgpass
+//     password = ...
 //
-// Lines starting with ";" or "#" are comments. No file, or a file without engine = postgresql,
-// is the embedded SQLite of today.
+// Comments are whole lines starting with ";" or "#": after a value they are part of it, as a
+// password may hold either. A UTF-8 byte order mark at the start is skipped. A key given twice in
+// [database] is refused with both lines, rather than guess which one was meant. No file, or a
+// file without engine = postgresql, is the embedded SQLite of today.
+//
+// A file that is there but cannot be read is refused, never taken for no file. On POSIX, so is a
+// file holding a password that accounts other than its owner and group can read: it is to be
+// root:veltrano 0640.
 ReadSetting readDatabaseSetting(const std::filesystem::path& file);
 
 class SqliteDB;
@@ -53,5 +61,15 @@ bool openData(SqliteDB& into, const DatabaseSetting& setting, const std::string&
 // The configuration files looked at, the first one there counts: veltrano.conf beside the
 // program, then /etc/veltrano/veltrano.conf of the installed package.
 std::vector<std::filesystem::path> settingFiles(const std::filesystem::path& programFolder);
+
+struct FoundSetting {
+    std::filesystem::path file; // empty when none of the files is there
+    ReadSetting read;
+};
+
+// The setting of the first of `files` that is there; none there is the embedded SQLite. A file
+// this account cannot see (a folder on its way is closed to it) or a link to nothing counts as
+// there, with its failure: the next file, or cysj.db, would be data the other counters do not see.
+FoundSetting findDatabaseSetting(const std::vector<std::filesystem::path>& files);
 
 } // namespace store

@@ -61,6 +61,30 @@ protected:
         return rows->front().front().value_or("NULL");
     }
 
+    // Every user's row as one text, on either engine.
+    static inline const std::string kUserRow =
+        "用户 || ',' || 密码 || ',' || 皮肤 || ',' || 开台 || ',' || 结账 || ',' || 查询 || ',' || "
+        "删除 || ',' || 流水导出 || ',' || 单台导出 || ',' || 设置用户 || ',' || 设置餐台 || ',' "
+        "|| "
+        "设置菜品 || ',' || 设置公告 || ',' || 公告内容";
+    std::string userRowsInFile() {
+        std::string rows;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file_.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(
+            sqlite3_prepare_v2(db, ("SELECT group_concat(" + kUserRow + ", '|') FROM 用户").c_str(),
+                               -1, &statement, nullptr),
+            SQLITE_OK)
+            << sqlite3_errmsg(db);
+        if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
+            rows = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return rows;
+    }
+
     std::string name_;
     testing_support::TestDirectory directory_;
     std::filesystem::path file_;
@@ -108,14 +132,31 @@ TEST_F(ServerCopyTest, ACopyOverDataOrFromAnotherVersionIsRefusedAndChangesNothi
         << "the tables made for the copy are undone with it";
 }
 
-TEST_F(ServerCopyTest, InitMakesTheTablesOnce) {
+TEST_F(ServerCopyTest, InitMakesTheTablesOnceWithTheDeliveredAdministrator) {
     const dbtool::ServerOutcome made = dbtool::initServer(*pg_, dbtool::postgresSchema());
     ASSERT_TRUE(made.done) << made.failure;
     EXPECT_EQ(onServer("SELECT 版本 FROM 数据库版本"), std::to_string(store::kSchemaVersion));
     EXPECT_EQ(onServer("SELECT COUNT(*) FROM 流水"), "0");
+    // Without a user nobody could log in to set one up.
+    EXPECT_EQ(onServer("SELECT string_agg(" + kUserRow + ", '|') FROM 用户"), userRowsInFile());
+    EXPECT_NE(userRowsInFile().find("管理员,admin,0,1,1,1,1,1,1,1,1,1,1,"), std::string::npos);
     EXPECT_FALSE(dbtool::initServer(*pg_, dbtool::postgresSchema()).done);
-    // An empty server with the tables takes a copy.
-    EXPECT_TRUE(dbtool::copyToServer(file_, *pg_, dbtool::postgresSchema()).done);
+
+    // An empty server with the tables, and no user but the one init made, takes a copy.
+    sql("UPDATE 用户 SET 密码 = 'file'");
+    ASSERT_TRUE(dbtool::copyToServer(file_, *pg_, dbtool::postgresSchema()).done);
+    EXPECT_EQ(onServer("SELECT string_agg(" + kUserRow + ", '|') FROM 用户"), userRowsInFile());
+    EXPECT_EQ(onServer("SELECT COUNT(*) FROM 流水"), "2");
+}
+
+TEST_F(ServerCopyTest, AnAdministratorInUseOnTheServerIsNotCopiedOver) {
+    ASSERT_TRUE(dbtool::initServer(*pg_, dbtool::postgresSchema()).done);
+    ASSERT_TRUE(pg_->run("UPDATE 用户 SET 密码 = 'changed'")) << pg_->failure();
+    const dbtool::ServerOutcome copied =
+        dbtool::copyToServer(file_, *pg_, dbtool::postgresSchema());
+    EXPECT_FALSE(copied.done);
+    EXPECT_EQ(copied.failure, "服务器上的数据库已有数据（表“用户”），不能覆盖");
+    EXPECT_EQ(onServer("SELECT 密码 FROM 用户"), "changed");
 }
 
 } // namespace

@@ -52,11 +52,14 @@ dpkg-deb -e "$package" "$work/control"
 template=$work/root/usr/share/veltrano/cysj.db
 data=$work/var/lib/veltrano
 database=$data/cysj.db
+etc=$work/etc/veltrano
+config=$etc/veltrano.conf
 for script in postinst postrm; do
     sed -e "s|'/var/lib/veltrano'|'$data'|" \
         -e "s|'/usr/share/veltrano/cysj.db'|'$template'|" \
+        -e "s|'/etc/veltrano'|'$etc'|" \
         "$work/control/$script" >"$work/$script"
-    if grep -qE "'/(var|usr)/" "$work/$script"; then fail "$script names a path not rewritten"; fi
+    if grep -qE "'/(var|usr|etc)/" "$work/$script"; then fail "$script names a path not rewritten"; fi
 done
 
 # postinst configure [<version upgraded from>], its messages kept in $work/postinst.err.
@@ -212,11 +215,46 @@ case_upgrades_from_earlier_modes() {
     expect_layout "$work/kept.db"
 }
 
+# /etc/veltrano: made root's 0755 and left empty, as a server is the administrator's choice; a
+# veltrano.conf found there, which may hold the server's password, made root:veltrano 0640.
+case_configuration() {
+    postinst || fail "postinst failed: $(cat "$work/postinst.err")"
+    [ "$(modes "$etc")" = root:root:755 ] || fail "the configuration folder is $(modes "$etc")"
+    [ -z "$(ls -A "$etc")" ] || fail "postinst made a configuration: $(ls -A "$etc")"
+
+    printf '[database]\nengine = postgresql\nhost = h\npassword = p\n' >"$config"
+    chmod 0644 "$config"
+    cp "$config" "$work/config.kept"
+    postinst 1.0 || fail "postinst failed over a configuration: $(cat "$work/postinst.err")"
+    [ "$(modes "$config")" = root:veltrano:640 ] || fail "the configuration is $(modes "$config")"
+    cmp -s "$config" "$work/config.kept" || fail "postinst changed the configuration"
+
+    # A second name of a root's file, or a link to one: its modes are the other file's.
+    local swap
+    for swap in "ln -s" ln; do
+        rm -rf "$work/victims" "$config"
+        victim config
+        $swap "$work/victims/config" "$config"
+        postinst 1.0 || fail "postinst failed over '$swap': $(cat "$work/postinst.err")"
+        expect_victims_untouched
+        grep -q "$config" "$work/postinst.err" || fail "postinst kept quiet about '$swap'"
+    done
+
+    # A folder others could write: closed to them, and the file in it named for checking.
+    rm -f "$config"
+    printf '[database]\n' >"$config"
+    chmod 0777 "$etc"
+    postinst 1.0 || fail "postinst failed: $(cat "$work/postinst.err")"
+    [ "$(modes "$etc")" = root:root:755 ] || fail "the configuration folder is $(modes "$etc")"
+    grep -q "check that $config" "$work/postinst.err" || fail "postinst said: $(cat "$work/postinst.err")"
+}
+
 # Each case on a fresh folder, in a subshell so that a failing case ends only itself.
 failed=0
 for check in case_first_install case_links_planted_before_a_first_install \
-    case_links_planted_before_an_upgrade case_folders_refused case_upgrades_from_earlier_modes; do
-    rm -rf "${work:?}/var" "$work/victims" "$work/elsewhere" "$work/kept.db"
+    case_links_planted_before_an_upgrade case_folders_refused case_upgrades_from_earlier_modes \
+    case_configuration; do
+    rm -rf "${work:?}/var" "${work:?}/etc" "$work/victims" "$work/elsewhere" "$work/kept.db"
     set +e
     (
         set -e
