@@ -1,5 +1,7 @@
 #include "qt/platform/dialogs.h"
 
+#include "qt/platform/file_list_texts.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
@@ -174,6 +176,7 @@ std::optional<QString> SystemDialogs::saveFileName(QWidget* parent,
     const QString workingDirectory = QDir::currentPath();
 
     QFileDialog dialog(parent, QString::fromStdString(request.title));
+    dialog.setProxyModel(new FileListTexts(&dialog)); // the dialog's own
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite_);
@@ -203,8 +206,14 @@ std::optional<QString> SystemDialogs::saveFileName(QWidget* parent,
 std::optional<QString> SystemDialogs::chooseFolder(QWidget* parent, const QString& title,
                                                    const QString& initial) {
     const QString workingDirectory = QDir::currentPath();
-    const QString chosen = QFileDialog::getExistingDirectory(parent, title, initial);
+    QFileDialog dialog(parent, title, initial);
+    dialog.setProxyModel(new FileListTexts(&dialog)); // the dialog's own
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     QDir::setCurrent(workingDirectory);
+    const QString chosen = accepted ? dialog.selectedFiles().value(0) : QString();
     if (chosen.isEmpty()) return std::nullopt;
     return chosen;
 }

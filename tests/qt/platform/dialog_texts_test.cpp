@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -164,6 +166,49 @@ TEST(PlatformDialogTexts, SaveDialogAndItsReplaceQuestionAreChinese) {
     EXPECT_EQ(notChinese({shown.question}, "流水.xls"), QStringList{});
     EXPECT_EQ(shown.questionButtons, sorted({"是", "否"}));
     EXPECT_EQ(shown.questionOthers, QStringList{});
+}
+
+// The dialog's list names a folder and a spreadsheet in Chinese and dates them without English
+// month names or AM/PM, whatever the system's locale.
+TEST(PlatformDialogTexts, TheSaveDialogsListGivesKindsAndDatesInChinese) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString workingDirectory = QDir::currentPath();
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("备份")));
+    QFile sheet(QDir(folder.path()).filePath(QStringLiteral("流水.xls")));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.close();
+    ui::SaveFileRequest request;
+    request.filter = "表格|*.xls";
+    request.initialDirectory = folder.path().toStdString();
+
+    QStringList kinds;
+    QStringList dates;
+    bool listed = false;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (details != nullptr) {
+            const QAbstractItemModel* list = details->model();
+            // The list is read by a worker of the dialog's; its rows come with events.
+            listed = QTest::qWaitFor([&] { return list->rowCount(details->rootIndex()) >= 2; });
+            for (int row = 0; row < list->rowCount(details->rootIndex()); ++row) {
+                kinds << list->index(row, 2, details->rootIndex()).data().toString();
+                dates << list->index(row, 3, details->rootIndex()).data().toString();
+            }
+        }
+        dialog->reject();
+    });
+    SystemDialogs dialogs;
+    EXPECT_EQ(dialogs.saveFileName(nullptr, request), std::nullopt);
+    QDir::setCurrent(workingDirectory);
+
+    EXPECT_TRUE(listed) << "the folder was never listed";
+    EXPECT_EQ(sorted(kinds), sorted({QStringLiteral("文件夹"), QStringLiteral("XLS 文件")}));
+    ASSERT_EQ(dates.size(), 2);
+    const QRegularExpression asTheProgramWritesThem(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$"));
+    for (const QString& date : dates)
+        EXPECT_TRUE(asTheProgramWritesThem.match(date).hasMatch()) << date.toStdString();
 }
 
 } // namespace
