@@ -3,6 +3,7 @@
 
 #include "app/app_fixture.h"
 #include "common/test_directory.h"
+#include "postgres/counter.h"
 #include "postgres/test_server.h"
 #include "program/program.h"
 
@@ -16,74 +17,12 @@
 
 namespace {
 
-using testing_support::Login;
+using testing_support::Counter;
 using testing_support::ScreenDriver;
 
 constexpr char kTableTaken[] = "您要开的台号已开或未结账，请更换台号！";
 constexpr char kOrderClosed[] = "此单已结账或已删除，不能再修改！";
 constexpr char kDishThere[] = "要添加的菜品已存在，如需增加数量请按 ‘ 数量+ ’ 按钮！";
-
-// One counter: the program on a desktop of its own, its data on the server.
-struct Counter {
-    explicit Counter(const store::DatabaseSetting& setting)
-        : desktop(directory.path()), app(desktop) {
-        app.databaseSetting = setting;
-        program::bindScreens(app);
-    }
-
-    void run(const std::function<void()>& atMainWindow) {
-        testing_support::runProgram(app, desktop, logins, atMainWindow);
-    }
-
-    ScreenDriver order() { return ScreenDriver(app.orderScreen); }
-    void openOrderScreen() { ScreenDriver(app.mainWindow).clickToolButton("工具条1", 3); }
-    void openCheckoutScreen() { ScreenDriver(app.mainWindow).clickToolButton("工具条1", 4); }
-    void openTable(const std::string& table) {
-        order().pick("组合框_餐台", table);
-        order().retype("组合框_人数", "2");
-        order().click("按钮_开台");
-    }
-    void switchTo(const std::string& table) {
-        order().pick("组合框_切换", table);
-        order().click("按钮_切换");
-    }
-    void addDish(const std::string& category, const std::string& dish) {
-        order().chooseGroup("卷帘式菜单_点菜", category);
-        order().chooseItem("卷帘式菜单_点菜", dish);
-    }
-    void changeQuantity(const std::string& dish, const char* button) {
-        ui::ListView& list = app.orderScreen.listView("超级列表框_点菜");
-        for (int row = 0; row < list.rowCount(); ++row) {
-            if (list.cellText(row, 2) != dish) continue;
-            order().clickRow("超级列表框_点菜", row);
-            return order().click(button);
-        }
-        ADD_FAILURE() << "no line " << dish;
-    }
-    std::vector<std::string> shownLines() {
-        std::vector<std::string> lines;
-        const ui::ListView& list = app.orderScreen.listView("超级列表框_点菜");
-        for (int row = 0; row < list.rowCount(); ++row)
-            lines.push_back(list.cellText(row, 2) + "×" + list.cellText(row, 4));
-        return lines;
-    }
-    std::vector<std::string> openTables() {
-        std::vector<std::string> tables;
-        const ui::ComboBox& open = app.orderScreen.comboBox("组合框_切换");
-        for (int item = 0; item < open.itemCount(); ++item)
-            tables.push_back(open.itemText(item));
-        return tables;
-    }
-    std::string lastMessage() {
-        const auto texts = desktop.messageTexts();
-        return texts.empty() ? "" : texts.back();
-    }
-
-    testing_support::TestDirectory directory;
-    testing_support::FakeDesktop desktop;
-    app::App app;
-    std::deque<Login> logins{{"管理员", "admin"}};
-};
 
 class CountersTest : public ::testing::Test {
 protected:
