@@ -6,8 +6,11 @@
 namespace pictures {
 namespace {
 
-// Long enough for a slow machine to open any screen; a step that waits longer never will.
-constexpr qint64 kPatienceMs = 30000;
+// How long a step may wait for its screen while no action runs: far more than a machine loaded
+// many times over takes to open any screen; a step that waits longer never will.
+constexpr qint64 kPatienceMs = 120000;
+// How long one action may run: it lets events through, so it is slow, not stuck, until then.
+constexpr qint64 kActionPatienceMs = 600000;
 
 } // namespace
 
@@ -22,8 +25,10 @@ void StepRunner::add(std::string what, Ready ready, Action action, Taken taken) 
 
 void StepRunner::letNextStepsIn(const std::function<void()>& opensLoop) {
     ++waitingInLoops_;
+    sinceProgress_.start(); // the steps inside wait from here
     opensLoop();
     --waitingInLoops_;
+    sinceProgress_.start();
 }
 
 void StepRunner::start() {
@@ -33,8 +38,13 @@ void StepRunner::start() {
 
 void StepRunner::poll() {
     if (next_ == steps_.size()) return poll_.stop();
-    if (sinceProgress_.elapsed() > kPatienceMs)
-        return fail("waited " + std::to_string(kPatienceMs / 1000) + " s to " + steps_[next_].what);
+    // The time an action spends at work is not time spent waiting for the program: a loaded
+    // machine makes it slow, and the next step counts its patience from when it returns.
+    const bool acting = acting_ > waitingInLoops_;
+    const qint64 patience = acting ? kActionPatienceMs : kPatienceMs;
+    if (sinceProgress_.elapsed() > patience)
+        return fail((acting ? "an action ran " : "waited ") + std::to_string(patience / 1000) +
+                    " s before " + steps_[next_].what);
     const bool mayTake = steps_[next_].taken == Taken::InsideTheLoop
                              ? acting_ == waitingInLoops_ && acting_ > 0
                              : acting_ == 0;

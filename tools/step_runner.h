@@ -12,7 +12,8 @@ namespace pictures {
 // until it can be taken (its screen shows), then acts. A step is taken once every earlier action
 // has returned, or, marked so, inside the modal loop (a popup menu, a settings screen) an earlier
 // action opened; an action is never interrupted by the next step, even when it lets events
-// through. An action throws std::exception to stop the run; so does a step that waits too long.
+// through. An action throws std::exception to stop the run; so does a step that waits too long
+// for its screen while no action is at work, or an action that never returns.
 class StepRunner {
 public:
     using Ready = std::function<bool()>;
