@@ -29,8 +29,16 @@ constexpr int kReportsScreen = 10;
 // a missing file is left for the login to report, and one that cannot be brought up to date
 // still serves the screens, the next start trying again.
 bool upgradeDatabase(App& app) {
+    // Data out of reach is told by the login, after one wait.
     if (!app.openData(app.database)) return true;
-    const store::SchemaUpgrade outcome = store::bringSchemaUpToDate(app.database);
+    // Bringing a decade of a server's settlements up to date takes longer than the window lets a
+    // step at the counter wait: it runs once, before the login, on a connection without that bound.
+    store::SqliteDB upgrading;
+    upgrading.WorkOffScreen();
+    const store::SchemaUpgrade outcome = app.openData(upgrading)
+                                             ? store::bringSchemaUpToDate(upgrading)
+                                             : store::SchemaUpgrade::Failed;
+    upgrading.Close();
     app.database.Close();
     if (outcome != store::SchemaUpgrade::Newer) return true;
     app.message(app.mainWindow,

@@ -8,6 +8,7 @@
 #include "postgres/test_server.h"
 #include "program/program.h"
 #include "store/query.h"
+#include "store/schema_upgrade.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -149,6 +150,27 @@ TEST_F(ServerReach, AnIdleCounterFollowsAgainOnceTheServerDroppedItAndLetsGoOfAn
             EXPECT_EQ(hall.lastMessage(), "请选择要操作的台号！");
         });
     });
+}
+
+// A counter that brings a server of an earlier version up to date at start waits for it as long as
+// it takes: on a decade of settlements that is longer than a step at the counter may wait.
+TEST(ServerStart, TheStartsUpgradeOfTheServerIsNotCutShortByTheWindowsBound) {
+    testing_support::ServerDatabase server;
+    for (const char* undo :
+         {"DROP INDEX 结账记录_日结序号", "DROP INDEX 删除记录_日结序号", "DROP INDEX 日结_结束",
+          "ALTER TABLE 结账记录 DROP COLUMN 日结序号", "ALTER TABLE 删除记录 DROP COLUMN 日结序号",
+          "UPDATE 数据库版本 SET 版本 = 3"})
+        server.sql(undo);
+    // Longer than the window's bound of a step, whatever the machine's load.
+    server.sql("CREATE FUNCTION slowly() RETURNS trigger LANGUAGE plpgsql AS "
+               "$$ BEGIN PERFORM pg_sleep(6); RETURN NULL; END $$");
+    server.sql("CREATE TRIGGER slowly BEFORE UPDATE ON 结账记录 FOR EACH STATEMENT "
+               "EXECUTE FUNCTION slowly()");
+    Counter counter(server.setting());
+    bool loggedIn = false;
+    counter.run([&] { loggedIn = true; });
+    EXPECT_TRUE(loggedIn) << counter.lastMessage();
+    EXPECT_EQ(server.sql("SELECT 版本 FROM 数据库版本"), std::to_string(store::kSchemaVersion));
 }
 
 } // namespace
