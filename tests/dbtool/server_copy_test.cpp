@@ -2,9 +2,8 @@
 #include "common/test_directory.h"
 #include "dbtool/postgres_schema.h"
 #include "dbtool/server_copy.h"
-#include "store/schema_upgrade.h"
-
 #include "postgres/test_server.h"
+#include "store/schema_upgrade.h"
 
 #include <gtest/gtest.h>
 #include <map>
