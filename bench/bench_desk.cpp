@@ -492,7 +492,7 @@ private:
                             "the page is not the period since the last close");
                     const auto since = stored_.settledBetween(from, *until);
                     require(pageValue("结账单数") == support::numberText(since.bills) &&
-                                pageValue("应收合计") == support::numberText(since.due) + " 元",
+                                pageValue("应收合计") == support::numberText(since.due),
                             "the page shows " + pageValue("结账单数") + " bills, not the " +
                                 std::to_string(since.bills) + " settled since the last close");
                     const long long closes = stored_.closeCount();

@@ -108,7 +108,8 @@ public:
               "INSERT INTO 明细 (单号, 菜品, 单价, 数量, 金额, 分类) VALUES (?, ?, ?, ?, ?, ?)")),
           settlementInsert_(db.prepare("INSERT INTO 结账记录 (单号, 结账时间, 应收, 实收, 找零, "
                                        "付款方式, 操作员) VALUES (?, ?, ?, ?, ?, ?, ?)")),
-          closeInsert_(db.prepare(kCloseInsert)), tables_(diningTables) {
+          closeInsert_(db.prepare(kCloseInsert)), closeMark_(db.prepare(kCloseMark)),
+          tables_(diningTables) {
         for (const MenuDish& dish : dishes)
             menu_.push_back(&dish);
         if (tables_.size() < static_cast<std::size_t>(kOpenOrderCount) || menu_.size() < 12)
@@ -146,6 +147,9 @@ public:
         closeInsert_.bind(6, kDrawerFloat);
         closeInsert_.bind(7, kOperator);
         closeInsert_.run();
+        closeMark_.bind(1, written_.closes + 1);
+        closeMark_.bind(2, until);
+        closeMark_.run();
         lastClose_ = until;
         ++written_.closes;
     }
@@ -175,6 +179,10 @@ private:
         "IFNULL(SUM(CASE s.付款方式 WHEN '现金' THEN s.找零 ELSE 0 END), 0) AS 现金找零 "
         "FROM 结账记录 s JOIN 流水 o ON o.单号 = s.单号 "
         "WHERE s.结账时间 > IFNULL(?3, '') AND s.结账时间 <= ?2 AND o.状态 <> 0)";
+    // ?1 the Z number, ?2 the close's moment: the settlements it counted carry its number, as the
+    // program's close marks them.
+    static constexpr const char* kCloseMark =
+        "UPDATE 结账记录 SET 日结序号 = ?1 WHERE 日结序号 IS NULL AND 结账时间 <= ?2";
 
     // `openIndex` is the order's place among the open orders, -1 for a settled one.
     void writeOrder(const support::CalendarTime& date, int second, int openIndex) {
@@ -233,6 +241,7 @@ private:
     Statement lineInsert_;
     Statement settlementInsert_;
     Statement closeInsert_;
+    Statement closeMark_;
     std::vector<std::string> tables_;
     std::vector<const MenuDish*> menu_;
     Random random_{kSeed};
