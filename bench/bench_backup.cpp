@@ -267,7 +267,8 @@ private:
 
     void checkScreenBackup() {
         const QString told = dialogs_.messages.at(messagesBefore_);
-        const QString success = QString::fromUtf8("备份成功：");
+        // The path stands on a line of its own after the word of success.
+        const QString success = QString::fromUtf8("备份成功：\r\n");
         require(told.startsWith(success), "the backup was not made: " + told.toStdString());
         const QByteArray path = told.mid(success.size()).toUtf8();
         const std::filesystem::path file(std::u8string(path.begin(), path.end()));
