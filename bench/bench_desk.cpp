@@ -582,7 +582,9 @@ private:
                     require(summary.rowCount() == 5 &&
                                 summary.cellText(0, 1) == support::numberText(expected->bills) &&
                                 summary.cellText(2, 1) == support::numberText(expected->due) &&
-                                app_.reportsScreen.chart("图表_分析").points().size() > 0,
+                                // the best sellers of a period that sold nothing are none
+                                (expected->bills == 0 ||
+                                 !app_.reportsScreen.chart("图表_分析").points().empty()),
                             "the report does not show the " + std::to_string(expected->bills) +
                                 " orders and " + std::to_string(expected->due) +
                                 " yuan of its period");
