@@ -31,27 +31,27 @@ bool payingInCash(const ui::Window& screen) {
     return way.itemText(way.selection()) == store::schema::kCash;
 }
 
-// The change and the remark shown for an amount received against an amount due; none while
-// nothing was received.
+// The change for an amount received, as typed, against an amount due, and the remark that
+// records both.
 struct Change {
-    std::string change;
+    std::int64_t amount = 0;
     std::string remark;
 };
 
+// Nothing while nothing was received, and for a difference beyond 64 bits, which cannot be
+// settled anyway.
 std::optional<Change> changeFor(const std::string& received, std::int64_t due) {
-    if (received.empty()) return Change{};
     const auto change = support::checkedDifference(support::textToInt(received), due);
-    // A difference beyond 64 bits cannot be settled anyway: the amount is refused then.
-    if (!change) return std::nullopt;
-    const std::string text = support::numberText(*change);
-    return Change{text, "[实收：" + received + "元]\r\n[找零：" + text + "元]"};
+    if (received.empty() || !change) return std::nullopt;
+    return Change{*change,
+                  "[实收：" + received + "元]\r\n[找零：" + support::numberText(*change) + "元]"};
 }
 
 void computeChange(app::App& app) {
     ui::Window& screen = app.checkoutScreen;
     const auto shown = changeFor(screen.editBox("编辑框_金额").content(),
                                  support::textToInt(screen.label("标签_金额").caption()));
-    screen.label("标签_找零").setCaption(shown ? shown->change : "");
+    screen.label("标签_找零").setCaption(shown ? support::numberText(shown->amount) : "");
     screen.editBox("编辑框_备注").setContent(shown ? shown->remark : "");
 }
 
@@ -97,13 +97,8 @@ void showSelectedOrder(app::App& app) {
 
 // Back to no current order on the order screen: the settled table is no longer open.
 void resetOrderScreen(app::App& app) {
-    ui::Window& screen = app.orderScreen;
     ordering::fillOpenTables(app);
-    screen.listView("超级列表框_点菜").deleteAllRows();
-    for (const char* label : {"标签_单号", "标签_当前操作", "标签_开台时间"})
-        screen.label(label).setCaption("");
-    for (const char* label : {"标签_人数", "标签_菜品总数", "标签_总金额"})
-        screen.label(label).setCaption("0");
+    ordering::showNoCurrentOrder(app);
 }
 
 // The money received: a whole number of 元, digits only. A sign, a second number or a number
@@ -176,10 +171,10 @@ void settle(app::App& app) {
             app.orders.Write(orders::kState, orders::kSettled);
             app.orders.Write(orders::kRemark,
                              paid->remark + screen.editBox("编辑框_备注文本").content());
-            failed = !app.orders.Commit() ||
-                     !recordSettlement(app, number, due, support::textToInt(received),
-                                       support::textToInt(paid->change)) ||
-                     !app.database.CommitTransaction();
+            failed =
+                !app.orders.Commit() ||
+                !recordSettlement(app, number, due, support::textToInt(received), paid->amount) ||
+                !app.database.CommitTransaction();
         }
         if (!failed) app.message(screen, "结账成功！", ui::kInformationBox);
         if (!failed && app.onSettled) app.onSettled(number);

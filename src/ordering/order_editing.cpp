@@ -338,14 +338,7 @@ void followCurrentOrder(app::App& app) {
     app.orders.Close();
     if (watch.failed()) return;
     ui::ListView& list = linesList(app);
-    if (!open) {
-        for (const char* label : {"标签_单号", "标签_当前操作", "标签_开台时间"})
-            screen.label(label).setCaption("");
-        screen.label("标签_人数").setCaption("0");
-        list.deleteAllRows();
-        numberAndTotalLines(app);
-        return;
-    }
+    if (!open) return showNoCurrentOrder(app);
     const int selected = list.selectedRow();
     const std::string dish = selected >= 0 ? list.cellText(selected, kDish) : std::string();
     loadLines(app);

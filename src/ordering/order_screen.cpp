@@ -173,6 +173,15 @@ bool fillOpenTables(app::App& app, std::string_view tableToSelect) {
     return read;
 }
 
+void showNoCurrentOrder(app::App& app) {
+    ui::Window& screen = app.orderScreen;
+    screen.listView("超级列表框_点菜").deleteAllRows();
+    for (const char* label : {"标签_单号", "标签_当前操作", "标签_开台时间"})
+        screen.label(label).setCaption("");
+    for (const char* label : {"标签_人数", "标签_菜品总数", "标签_总金额"})
+        screen.label(label).setCaption("0");
+}
+
 void followOtherCounters(app::App& app) {
     if (!app.orderScreen.isOpen()) return;
     followCurrentOrder(app);

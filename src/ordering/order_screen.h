@@ -17,6 +17,9 @@ bool fillCategoryGroups(app::App& app);
 bool fillDishes(app::App& app);
 // Lists the tables with an open order; a name given selects that table and makes it current.
 bool fillOpenTables(app::App& app, std::string_view tableToSelect = {});
+// The screen as before an order is chosen: no number, table or opening time, no lines, and 0
+// guests, dishes and amount.
+void showNoCurrentOrder(app::App& app);
 // Another counter changed the orders: the open tables are listed as they are now, the picked one
 // kept, and the current order follows (see followCurrentOrder). Quiet when they cannot be read:
 // the next action tells.
