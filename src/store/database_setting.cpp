@@ -59,22 +59,26 @@ std::string DatabaseSetting::describe() const {
 
 namespace {
 
+// The mode the package gives the file: root writes it, the staff's group reads it, nobody else.
+std::string packageMode(const std::filesystem::path& file) {
+    return "sudo chown root:veltrano " + file.string() + " && sudo chmod 0640 " + file.string();
+}
+
 // What the file's owner has to do when this account cannot read it. The package's mode lets the
 // staff's group read it; an account outside the group should not be a counter.
 std::string unreadable(const std::filesystem::path& file, std::error_code error) {
     if (!error) error = std::make_error_code(std::errc::io_error);
     if (error == std::errc::permission_denied)
         return "本账户没有读取权限。请把本账户加入 veltrano 组（sudo usermod -aG veltrano 账户名，"
-               "重新登录后生效），并让该文件为 root:veltrano 0640：sudo chown root:veltrano " +
-               file.string() + " && sudo chmod 0640 " + file.string();
+               "重新登录后生效），并让该文件为 root:veltrano 0640：" +
+               packageMode(file);
     return "无法读取（" + error.message() + "）。请改正或删去该文件后再启动。";
 }
 
 #ifndef _WIN32
 // A password every local account can read is as good as published on a shared counter.
 std::string passwordExposed(const std::filesystem::path& file) {
-    return "文件中有数据库密码，本机所有账户都能读取。请执行：sudo chown root:veltrano " +
-           file.string() + " && sudo chmod 0640 " + file.string() +
+    return "文件中有数据库密码，本机所有账户都能读取。请执行：" + packageMode(file) +
            "（root 可写，veltrano 组可读，其他账户不可读）；或删去 password 行，"
            "把密码写在各收银账户的 ~/.pgpass 中（该文件为 0600）。";
 }

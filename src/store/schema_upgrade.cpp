@@ -51,9 +51,10 @@ CREATE INDEX IF NOT EXISTS 结账记录_日结序号 ON 结账记录 (日结序�
 CREATE INDEX IF NOT EXISTS 删除记录_日结序号 ON 删除记录 (日结序号);)sql",
 };
 
-// The same for a server, one statement an entry, from the first version veltrano-db made.
+// The same for a server, one statement an entry, from the first version veltrano-db made: entry i
+// brings a server from version kFirstServerVersion + i to the next.
 constexpr int kFirstServerVersion = 3;
-const std::vector<std::vector<std::string>> kServerSteps = {
+const std::vector<const char*> kServerSteps[kSchemaVersion - kFirstServerVersion] = {
     {
         "ALTER TABLE 结账记录 ADD COLUMN 日结序号 BIGINT",
         "ALTER TABLE 删除记录 ADD COLUMN 日结序号 BIGINT",
@@ -66,7 +67,6 @@ const std::vector<std::vector<std::string>> kServerSteps = {
         "CREATE INDEX 删除记录_日结序号 ON 删除记录 (日结序号)",
     },
 };
-static_assert(kFirstServerVersion + 1 == kSchemaVersion);
 
 int userVersion(sqlite3* handle) {
     sqlite3_stmt* statement = nullptr;
@@ -98,11 +98,11 @@ SchemaUpgrade bringServerUpToDate(ServerSession& server) {
     if (*before > kSchemaVersion) return SchemaUpgrade::Newer;
     if (*before == kSchemaVersion) return SchemaUpgrade::UpToDate;
     if (!server.begin(true)) return SchemaUpgrade::Failed;
+    // Another counter may have brought it up to date while this one waited for the lock.
     const auto current = serverVersion(server);
     bool done = current && *current >= kFirstServerVersion && *current <= kSchemaVersion;
-    for (std::int64_t step = done ? *current : kSchemaVersion; done && step < kSchemaVersion;
-         ++step)
-        for (const std::string& statement : kServerSteps[step - kFirstServerVersion])
+    for (std::int64_t step = done ? *current : kSchemaVersion; step < kSchemaVersion; ++step)
+        for (const char* statement : kServerSteps[step - kFirstServerVersion])
             done = done && server.write(statement).has_value();
     done = done && server.write("UPDATE 数据库版本 SET 版本 = $1", {std::to_string(kSchemaVersion)})
                        .has_value();
@@ -116,8 +116,6 @@ SchemaUpgrade bringServerUpToDate(ServerSession& server) {
 } // namespace
 
 SchemaUpgrade bringSchemaUpToDate(SqliteDB& database) {
-    // A server's tables are made by veltrano-db at the newest version; this program only tells
-    // whether it can use them.
     if (database.server_) return bringServerUpToDate(*database.server_);
     if (!database.connection_ || database.Damaged() || database.InTransaction())
         return SchemaUpgrade::Failed;
