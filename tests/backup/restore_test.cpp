@@ -2,6 +2,7 @@
 #include "backup/failing_disk.h"
 #include "backup/restaurant_file.h"
 #include "backup/restore.h"
+#include "common/earlier_versions.h"
 #include "common/other_program.h"
 #include "store/schema_upgrade.h"
 #include "store/sqlite_db.h"
@@ -163,12 +164,7 @@ TEST(Restore, ABackupWithWrongColumnsAViewAnExtraTableOrNoUserManagerIsRefused) 
 // A backup made before this program added its later tables is its own all the same.
 TEST(Restore, AnExactBackupOfAnEarlierVersionIsRestoredAndUpgradedAfterwards) {
     Restaurant r;
-    const fs::path earlier = crafted(
-        r, "earlier.db",
-        "DROP INDEX 结账记录_日结序号; DROP INDEX 删除记录_日结序号; DROP INDEX 日结_结束; "
-        "ALTER TABLE 结账记录 DROP COLUMN 日结序号; ALTER TABLE 删除记录 DROP COLUMN 日结序号; "
-        "DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; "
-        "PRAGMA user_version = 2;");
+    const fs::path earlier = crafted(r, "earlier.db", testing_support::earlierVersionScript(2));
     const auto outcome = backup::restoreBackup(r.database, earlier, kRestoredAt);
     ASSERT_EQ(outcome.result, backup::RestoreResult::Restored);
     EXPECT_EQ(OtherConnection(r.database).value("PRAGMA user_version"), "2");

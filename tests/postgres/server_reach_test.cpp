@@ -156,11 +156,7 @@ TEST_F(ServerReach, AnIdleCounterFollowsAgainOnceTheServerDroppedItAndLetsGoOfAn
 // it takes: on a decade of settlements that is longer than a step at the counter may wait.
 TEST(ServerStart, TheStartsUpgradeOfTheServerIsNotCutShortByTheWindowsBound) {
     testing_support::ServerDatabase server;
-    for (const char* undo :
-         {"DROP INDEX 结账记录_日结序号", "DROP INDEX 删除记录_日结序号", "DROP INDEX 日结_结束",
-          "ALTER TABLE 结账记录 DROP COLUMN 日结序号", "ALTER TABLE 删除记录 DROP COLUMN 日结序号",
-          "UPDATE 数据库版本 SET 版本 = 3"})
-        server.sql(undo);
+    server.makeThirdVersion();
     // Longer than the window's bound of a step, whatever the machine's load.
     server.sql("CREATE FUNCTION slowly() RETURNS trigger LANGUAGE plpgsql AS "
                "$$ BEGIN PERFORM pg_sleep(6); RETURN NULL; END $$");

@@ -1,5 +1,6 @@
 #include "postgres/test_server.h"
 
+#include "common/earlier_versions.h"
 #include "common/fresh_database.h"
 #include "common/test_directory.h"
 #include "dbtool/postgres_schema.h"
@@ -51,6 +52,12 @@ std::string ServerDatabase::sql(const std::string& statement) {
     EXPECT_TRUE(rows) << server.failure() << "\n" << statement;
     if (!rows || rows->empty() || rows->front().empty() || !rows->front().front()) return "";
     return *rows->front().front();
+}
+
+void ServerDatabase::makeThirdVersion() {
+    for (const char* statement : kFourthVersionAdditions)
+        sql(statement);
+    sql("UPDATE 数据库版本 SET 版本 = 3");
 }
 
 } // namespace testing_support

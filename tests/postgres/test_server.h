@@ -29,6 +29,9 @@ public:
     // Runs SQL on the server as another program would; the first value of the first row ("" for
     // none or NULL).
     std::string sql(const std::string& statement);
+    // Takes away again what the fourth version of the tables added: a server as the veltrano-db
+    // of the third version set it up.
+    void makeThirdVersion();
 
 private:
     std::string folder_;

@@ -42,6 +42,14 @@ protected:
         office.paperMillimetres = paperMillimetres;
         ASSERT_TRUE(printing::storePrinter(app, office));
     }
+    // 补打 of the first order of every order listed on the records screen.
+    void reprintTheFirstOrder() {
+        person(app.mainWindow).clickToolButton("工具条1", 6);
+        testing_support::ScreenDriver records = person(app.recordsScreen);
+        records.click("按钮_查询全部");
+        records.clickRow("超级列表框_流水", 0);
+        records.click("按钮_补打");
+    }
     void settleInCash() {
         openCheckoutScreen();
         cashier().clickRow("超级列表框_流水", 0);
@@ -114,13 +122,7 @@ TEST_F(PrintJobsTest, AReprintCarriesNoCommandFromTheData) {
     executeSql("INSERT INTO 结账记录 (单号, 结账时间, 应收, 实收, 找零, 付款方式, 操作员) VALUES "
                "('20221028120000', '2022-10-28 13:40:02', 100, 100, 0, '微信', "
                "'收银' || char(27, 112, 49, 25, 250))");
-    run([&] {
-        person(app.mainWindow).clickToolButton("工具条1", 6);
-        testing_support::ScreenDriver records = person(app.recordsScreen);
-        records.click("按钮_查询全部");
-        records.clickRow("超级列表框_流水", 0);
-        records.click("按钮_补打");
-    });
+    run([&] { reprintTheFirstOrder(); });
     ASSERT_EQ(printers.printed["前台"].size(), 1u);
     const printing::Ticket& ticket = printers.printed["前台"][0];
     EXPECT_FALSE(ticket.openDrawer) << "paid by WeChat";
@@ -135,13 +137,7 @@ TEST_F(PrintJobsTest, AReprintCarriesNoCommandFromTheData) {
 TEST_F(PrintJobsTest, AnOrderSettledBeforeSettlementsWereKeptReprintsAsAReceipt) {
     addPrinter("前台", true);
     executeSql("UPDATE 流水 SET 状态 = 1");
-    run([&] {
-        person(app.mainWindow).clickToolButton("工具条1", 6);
-        testing_support::ScreenDriver records = person(app.recordsScreen);
-        records.click("按钮_查询全部");
-        records.clickRow("超级列表框_流水", 0);
-        records.click("按钮_补打");
-    });
+    run([&] { reprintTheFirstOrder(); });
     ASSERT_EQ(printers.printed["前台"].size(), 1u);
     const printing::Ticket& ticket = printers.printed["前台"][0];
     EXPECT_TRUE(holds(ticket, "结账单"));

@@ -1,3 +1,4 @@
+#include "common/earlier_versions.h"
 #include "common/fresh_database.h"
 #include "common/test_directory.h"
 #include "store/schema_check.h"
@@ -29,27 +30,12 @@ std::filesystem::path changedFile(const TestDirectory& dir, const std::string& s
     return file;
 }
 
-// What each version added, taken away again to make a file of the version before.
-const std::string kFourthVersionColumns =
-    "DROP INDEX 结账记录_日结序号; DROP INDEX 删除记录_日结序号; DROP INDEX 日结_结束; "
-    "ALTER TABLE 结账记录 DROP COLUMN 日结序号; ALTER TABLE 删除记录 DROP COLUMN 日结序号; ";
-const std::string kThirdVersion = kFourthVersionColumns + "PRAGMA user_version = 3;";
-const std::string kSecondVersion =
-    kFourthVersionColumns +
-    "DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; PRAGMA user_version = 2;";
-const std::string kFirstVersion =
-    kFourthVersionColumns +
-    "DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; DROP TABLE 结账记录; "
-    "DROP TABLE 日结; DROP TABLE 删除记录; DROP TABLE 删除明细; PRAGMA user_version = 1;";
-const std::string kSixTablesOnly =
-    kFourthVersionColumns +
-    "DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; DROP TABLE 结账记录; "
-    "DROP TABLE 日结; DROP TABLE 删除记录; DROP TABLE 删除明细; DROP TABLE 程序设置; "
-    "PRAGMA user_version = 0;";
+using testing_support::earlierVersionScript;
 
 TEST(SchemaCheck, FilesOfEveryVersionAsThisProgramWritesThemAgree) {
     const std::vector<std::string> changes = {
-        "", kThirdVersion, kSecondVersion, kFirstVersion, kSixTablesOnly,
+        "", earlierVersionScript(3), earlierVersionScript(2), earlierVersionScript(1),
+        earlierVersionScript(0),
         // written another way, read the same by the engine
         "DROP TABLE 餐台; CREATE TABLE \"餐台\" ( [餐台] text /* 名称 */ );",
         // the engine's statistics for its planner

@@ -1,3 +1,4 @@
+#include "common/earlier_versions.h"
 #include "common/fresh_database.h"
 #include "common/other_program.h"
 #include "common/test_directory.h"
@@ -34,22 +35,11 @@ std::string answer(const std::filesystem::path& file, const std::string& sql) {
     return text;
 }
 
-// What each version added, dropped again to make a file of the version before.
-constexpr char kFourthVersionColumns[] =
-    "DROP INDEX 结账记录_日结序号; DROP INDEX 删除记录_日结序号; DROP INDEX 日结_结束; "
-    "ALTER TABLE 结账记录 DROP COLUMN 日结序号; ALTER TABLE 删除记录 DROP COLUMN 日结序号; ";
-constexpr char kThirdVersionTables[] =
-    "DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; ";
-const std::string kThirdVersion = std::string(kFourthVersionColumns) + "PRAGMA user_version = 3;";
-constexpr char kSecondVersionTables[] =
-    "DROP TABLE 结账记录; DROP TABLE 日结; DROP TABLE 删除记录; DROP TABLE 删除明细; ";
-const std::string kSecondVersion =
-    std::string(kFourthVersionColumns) + kThirdVersionTables + "PRAGMA user_version = 2;";
-const std::string kFirstVersion = std::string(kFourthVersionColumns) + kThirdVersionTables +
-                                  kSecondVersionTables + "PRAGMA user_version = 1;";
-const std::string kSixTablesOnly = std::string(kFourthVersionColumns) + kThirdVersionTables +
-                                   kSecondVersionTables +
-                                   "DROP TABLE 程序设置; PRAGMA user_version = 0;";
+using testing_support::earlierVersionScript;
+const std::string kThirdVersion = earlierVersionScript(3);
+const std::string kSecondVersion = earlierVersionScript(2);
+const std::string kFirstVersion = earlierVersionScript(1);
+const std::string kSixTablesOnly = earlierVersionScript(0);
 
 void executeOn(const std::filesystem::path& file, const char* sql) {
     sqlite3* db = nullptr;

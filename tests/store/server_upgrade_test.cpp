@@ -13,12 +13,7 @@ using store::SchemaUpgrade;
 
 TEST(ServerUpgrade, AThirdVersionServerGetsTheCloseThatCountedEachSettlement) {
     testing_support::ServerDatabase server;
-    // What the fourth version added, taken away again.
-    for (const char* undo :
-         {"DROP INDEX 结账记录_日结序号", "DROP INDEX 删除记录_日结序号", "DROP INDEX 日结_结束",
-          "ALTER TABLE 结账记录 DROP COLUMN 日结序号", "ALTER TABLE 删除记录 DROP COLUMN 日结序号",
-          "UPDATE 数据库版本 SET 版本 = 3"})
-        server.sql(undo);
+    server.makeThirdVersion();
     server.sql("INSERT INTO 日结 (序号, 结束) VALUES (1, '2022-10-27 23:00:00')");
     server.sql("INSERT INTO 结账记录 (单号, 结账时间) VALUES ('a', '2022-10-27 23:00:00'), "
                "('b', '2022-10-27 23:00:01')");

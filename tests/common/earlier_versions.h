@@ -1,0 +1,33 @@
+#pragma once
+
+// The data of an earlier version of the program, made from the delivered database by taking away
+// again what each later version added.
+
+#include <string>
+
+namespace testing_support {
+
+// What the fourth version added, one statement each: the same on a file and on a server.
+inline constexpr const char* kFourthVersionAdditions[] = {
+    "DROP INDEX 结账记录_日结序号",
+    "DROP INDEX 删除记录_日结序号",
+    "DROP INDEX 日结_结束",
+    "ALTER TABLE 结账记录 DROP COLUMN 日结序号",
+    "ALTER TABLE 删除记录 DROP COLUMN 日结序号",
+};
+
+// The script that makes the delivered cysj.db a file as the program of `version` (0 to 3) left
+// it: the six shared tables alone at 0.
+inline std::string earlierVersionScript(int version) {
+    std::string script;
+    for (const char* statement : kFourthVersionAdditions)
+        script += std::string(statement) + "; ";
+    if (version < 3) script += "DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; ";
+    if (version < 2)
+        script +=
+            "DROP TABLE 结账记录; DROP TABLE 日结; DROP TABLE 删除记录; DROP TABLE 删除明细; ";
+    if (version < 1) script += "DROP TABLE 程序设置; ";
+    return script + "PRAGMA user_version = " + std::to_string(version) + ";";
+}
+
+} // namespace testing_support
