@@ -37,11 +37,11 @@ std::string App::databaseName() const {
                                                              : databasePath();
 }
 
-bool App::openData(store::SqliteDB& into) const {
+bool App::openData(store::Database& into) const {
     return store::openData(into, databaseSetting, databasePath());
 }
 
-bool App::openTable(store::SqliteTable& cursor, const char* tableName) {
+bool App::openTable(store::Cursor& cursor, const char* tableName) {
     if (database.IsOpen() && cursor.IsOpen()) return true;
     if (!database.InTransaction()) {
         database.Close();

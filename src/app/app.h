@@ -2,8 +2,8 @@
 
 #include "app/current_user.h"
 #include "store/database_setting.h"
-#include "store/sqlite_db.h"
-#include "store/sqlite_table.h"
+#include "store/database.h"
+#include "store/cursor.h"
 #include "ui/desktop.h"
 #include "ui/window.h"
 
@@ -36,12 +36,12 @@ public:
     // Where the data is, for messages: the file, or the server (never its password).
     std::string databaseName() const;
     // Opens the data on `into`: the server of the setting, or cysj.db (never creating it).
-    bool openData(store::SqliteDB& into) const;
+    bool openData(store::Database& into) const;
     // Makes sure the connection and the cursor are open: when either is not, the connection is
     // closed and opened again (never creating the file) and the cursor opened on its table.
     // Inside a transaction the connection is kept, so that the transaction survives every cursor
     // its work opens.
-    bool openTable(store::SqliteTable& cursor, const char* tableName);
+    bool openTable(store::Cursor& cursor, const char* tableName);
     // Makes sure the connection is open, for reads that need no cursor (never creating the file).
     bool openDatabase();
     // Notes the database's faults from now on: a handler asks it whether a step failed, so that
@@ -62,21 +62,21 @@ public:
     // Which engine holds the data, from the configuration file read at start: cysj.db unless it
     // names a server.
     store::DatabaseSetting databaseSetting;
-    store::SqliteDB database;
-    store::SqliteTable users;
-    store::SqliteTable orderLines;
-    store::SqliteTable orders;
-    store::SqliteTable diningTables;
-    store::SqliteTable dishes;
-    store::SqliteTable categories;
-    store::SqliteTable programSettings;
-    store::SqliteTable settlements;
-    store::SqliteTable dayCloses;
-    store::SqliteTable deletedOrders;
-    store::SqliteTable deletedLines;
-    store::SqliteTable printers;
-    store::SqliteTable printerCategories;
-    store::SqliteTable kitchenSent;
+    store::Database database;
+    store::Cursor users;
+    store::Cursor orderLines;
+    store::Cursor orders;
+    store::Cursor diningTables;
+    store::Cursor dishes;
+    store::Cursor categories;
+    store::Cursor programSettings;
+    store::Cursor settlements;
+    store::Cursor dayCloses;
+    store::Cursor deletedOrders;
+    store::Cursor deletedLines;
+    store::Cursor printers;
+    store::Cursor printerCategories;
+    store::Cursor kitchenSent;
 
     CurrentUser currentUser;
     std::string announcementText;

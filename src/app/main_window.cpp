@@ -33,7 +33,7 @@ bool upgradeDatabase(App& app) {
     if (!app.openData(app.database)) return true;
     // Bringing a decade of a server's settlements up to date takes longer than the window lets a
     // step at the counter wait: it runs once, before the login, on a connection without that bound.
-    store::SqliteDB upgrading;
+    store::Database upgrading;
     upgrading.WorkOffScreen();
     const store::SchemaUpgrade outcome = app.openData(upgrading)
                                              ? store::bringSchemaUpToDate(upgrading)

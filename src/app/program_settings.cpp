@@ -7,7 +7,7 @@ namespace {
 
 namespace settings = store::schema::programSettings;
 
-bool storeOne(store::SqliteTable& table, const std::string& name, const std::string& value) {
+bool storeOne(store::Cursor& table, const std::string& name, const std::string& value) {
     // An empty value is stored as none: the cursor writes an empty text as NULL.
     if (table.FindFirst({{settings::kName, name}}))
         return table.BeginEdit() && store::writeTextOrNothing(table, settings::kValue, value) &&
@@ -19,7 +19,7 @@ bool storeOne(store::SqliteTable& table, const std::string& name, const std::str
 } // namespace
 
 std::optional<std::string> readSetting(App& app, const std::string& name) {
-    store::SqliteTable& table = app.programSettings;
+    store::Cursor& table = app.programSettings;
     const store::FaultWatch watch = app.watchDatabase();
     std::optional<std::string> value;
     if (app.openTable(table, settings::kTable) && table.FindFirst({{settings::kName, name}}))
@@ -29,7 +29,7 @@ std::optional<std::string> readSetting(App& app, const std::string& name) {
 }
 
 bool storeSettings(App& app, const SettingValues& values) {
-    store::SqliteTable& table = app.programSettings;
+    store::Cursor& table = app.programSettings;
     bool stored = app.openTable(table, settings::kTable) && app.database.BeginWriteTransaction();
     for (const auto& [name, value] : values)
         stored = stored && storeOne(table, name, value);

@@ -113,7 +113,7 @@ bool recordSettlement(app::App& app, const std::string& number, std::int64_t due
                       std::int64_t received, std::int64_t change) {
     namespace paid = store::schema::settlements;
     const ui::ComboBox& way = app.checkoutScreen.comboBox("组合框_付款方式");
-    store::SqliteTable& table = app.settlements;
+    store::Cursor& table = app.settlements;
     return app.openTable(table, paid::kTable) && table.BeginAdd() &&
            table.Write(paid::kNumber, number) &&
            table.Write(paid::kMoment, support::sortableMoment(app.desktop().clock().now())) &&

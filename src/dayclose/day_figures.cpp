@@ -139,7 +139,7 @@ ComputedDay computeDay(app::App& app, const std::string& until) {
 namespace {
 
 bool storeClose(app::App& app, const DayClose& close) {
-    store::SqliteTable& table = app.dayCloses;
+    store::Cursor& table = app.dayCloses;
     const DayFigures& day = close.figures;
     if (!app.openTable(table, closes::kTable) || !table.BeginAdd()) return false;
     bool written = table.Write(closes::kNumber, close.number) &&

@@ -47,7 +47,7 @@ std::optional<std::vector<Dish>> dishesOf(app::App& app, const std::string& numb
 
 // Remembers every dish of the order as sent in the quantity ordered now.
 bool rememberSent(app::App& app, const std::string& number, const std::vector<Dish>& dishes) {
-    store::SqliteTable& table = app.kitchenSent;
+    store::Cursor& table = app.kitchenSent;
     bool stored = app.openTable(table, "送厨记录") && app.database.BeginWriteTransaction() &&
                   table.DeleteWhere({{"单号", number}});
     for (const Dish& dish : dishes)

@@ -18,8 +18,8 @@ PrinterLink linkNamed(const std::string& name) {
 }
 
 bool removeNamed(app::App& app, const std::string& name) {
-    store::SqliteTable& printers = app.printers;
-    store::SqliteTable& categories = app.printerCategories;
+    store::Cursor& printers = app.printers;
+    store::Cursor& categories = app.printerCategories;
     return app.openTable(printers, "打印机") && app.openTable(categories, "打印机分类") &&
            printers.DeleteWhere({{"名称", name}}) && categories.DeleteWhere({{"打印机", name}});
 }
@@ -59,8 +59,8 @@ std::optional<std::vector<PrinterSetting>> readPrinters(app::App& app) {
 }
 
 bool storePrinter(app::App& app, const PrinterSetting& printer) {
-    store::SqliteTable& printers = app.printers;
-    store::SqliteTable& categories = app.printerCategories;
+    store::Cursor& printers = app.printers;
+    store::Cursor& categories = app.printerCategories;
     bool stored =
         app.openDatabase() && app.database.BeginWriteTransaction() &&
         removeNamed(app, printer.name) && printers.BeginAdd() &&

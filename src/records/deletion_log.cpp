@@ -69,7 +69,7 @@ bool logDeletion(app::App& app, const std::string& number, bool fromClosedDay) {
              app.orderLines.ReadInt(lines::kQuantity), app.orderLines.ReadInt(lines::kAmount),
              app.orderLines.ReadText(lines::kCategory)});
     });
-    store::SqliteTable& log = app.deletedLines;
+    store::Cursor& log = app.deletedLines;
     bool logged = !watch.failed() && app.openTable(log, deletedLines::kTable);
     for (const Line& line : deletedLineRows)
         logged = logged && log.BeginAdd() && log.Write(deletedLines::kMoment, moment) &&
@@ -81,10 +81,10 @@ bool logDeletion(app::App& app, const std::string& number, bool fromClosedDay) {
                  store::writeTextOrNothing(log, lines::kCategory, line.category) && log.Commit();
     log.Close();
 
-    store::SqliteTable& order = app.orders;
+    store::Cursor& order = app.orders;
     if (!logged || !app.openTable(order, orders::kTable)) return false;
     const bool found = order.FindFirst({{orders::kNumber, number}});
-    store::SqliteTable& entry = app.deletedOrders;
+    store::Cursor& entry = app.deletedOrders;
     logged = app.openTable(entry, deleted::kTable) && entry.BeginAdd() &&
              entry.Write(deleted::kMoment, moment) &&
              entry.Write(deleted::kOperator, app.currentUser.name) &&

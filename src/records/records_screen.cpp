@@ -83,7 +83,7 @@ void warn(app::App& app, std::string_view text) {
 // a lookup or an allocation a field.
 class OrderRows {
 public:
-    explicit OrderRows(store::SqliteTable& cursor)
+    explicit OrderRows(store::Cursor& cursor)
         : cursor_(cursor), number_(field(orders::kNumber)), time_(field(orders::kTime)),
           table_(field(orders::kDiningTable)), guests_(field(orders::kGuests)),
           amount_(field(orders::kAmount)), state_(field(orders::kState)),
@@ -112,7 +112,7 @@ public:
 private:
     store::Field field(const char* name) const { return cursor_.FieldNumber(name); }
 
-    store::SqliteTable& cursor_;
+    store::Cursor& cursor_;
     store::Field number_, time_, table_, guests_, amount_, state_, operator_, remark_;
     std::string texts_[5];
 };

@@ -2,7 +2,7 @@
 
 #include "store/query.h"
 #include "store/schema.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 #include "support/checked_math.h"
 
 #include <algorithm>
@@ -92,7 +92,7 @@ std::optional<support::CalendarTime> openingOf(const std::string& number) {
 
 constexpr char settledOnly[] = " AND 状态 <> 0";
 
-Totals readTotals(const store::SqliteDB& database, const DayRange& days, int startHour,
+Totals readTotals(const store::Database& database, const DayRange& days, int startHour,
                   bool& failed) {
     store::Query sums(database, std::string("SELECT COUNT(*), SUM(人数), SUM(金额) FROM 流水 "
                                             "WHERE 单号 >= ? AND 单号 < ?") +
@@ -121,7 +121,7 @@ std::optional<double> changePercent(double before, double now) {
     return (now - before) / before * 100;
 }
 
-ComputedReport computeReport(const store::SqliteDB& database, const DayRange& days, int startHour) {
+ComputedReport computeReport(const store::Database& database, const DayRange& days, int startHour) {
     const store::FaultWatch watch(database.Faults());
     Report report;
     report.days = days;

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace store {
-class SqliteDB;
+class Database;
 }
 
 namespace reports {
@@ -68,7 +68,7 @@ struct ComputedReport {
 
 // Reads the report of the business days from the open database. Orders are found by the
 // opening moment their number begins with, through its index; only settled orders count.
-ComputedReport computeReport(const store::SqliteDB& database, const DayRange& days, int startHour);
+ComputedReport computeReport(const store::Database& database, const DayRange& days, int startHour);
 
 // The change from `before` to `now` in percent, nothing when `before` is 0.
 std::optional<double> changePercent(double before, double now);

@@ -5,7 +5,7 @@
 #include "app/work_screens.h"
 #include "records/export.h"
 #include "reports/report_figures.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 #include "support/text_rules.h"
 
 #include <algorithm>
@@ -233,7 +233,7 @@ void query(app::App& app, const std::shared_ptr<ScreenState>& state) {
     auto computed = std::make_shared<ComputedReport>();
     app.desktop().runInBackground(
         [computed, setting = app.databaseSetting, file = app.databasePath(), days, dayStart] {
-            store::SqliteDB database;
+            store::Database database;
             database.WorkOffScreen();
             if (!store::openData(database, setting, file)) {
                 computed->failure = "无法打开数据库";

@@ -12,7 +12,7 @@ struct sqlite3;
 
 namespace store {
 
-class SqliteTable;
+class Cursor;
 
 // An open SQLite connection shared by a database object and its cursors. It tells its cursors of
 // rows inserted into and deleted from their tables through it, and of its own end, and it counts
@@ -36,8 +36,8 @@ public:
     // Grows with every row written through this connection and every rolled back transaction.
     std::uint64_t changes() const { return changes_; }
 
-    void listen(SqliteTable* cursor);
-    void forget(SqliteTable* cursor);
+    void listen(Cursor* cursor);
+    void forget(Cursor* cursor);
 
 private:
     static void rowChanged(void* self, int operation, const char* database, const char* table,
@@ -47,7 +47,7 @@ private:
     sqlite3* handle_;
     std::shared_ptr<FaultLog> faults_;
     std::uint64_t changes_ = 0;
-    std::vector<SqliteTable*> cursors_;
+    std::vector<Cursor*> cursors_;
     StatementCache statements_;
 };
 

@@ -1,6 +1,6 @@
 #include "store/database_setting.h"
 
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include <algorithm>
 #include <cctype>
@@ -193,7 +193,7 @@ FoundSetting findDatabaseSetting(const std::vector<std::filesystem::path>& files
     return {{}, {DatabaseSetting{}, {}}};
 }
 
-bool openData(SqliteDB& into, const DatabaseSetting& setting, const std::string& file) {
+bool openData(Database& into, const DatabaseSetting& setting, const std::string& file) {
     return setting.engine == Engine::Postgres ? into.OpenServer(setting.connectionString())
                                               : into.Open(file);
 }

@@ -53,10 +53,10 @@ struct ReadSetting {
 // root:veltrano 0640.
 ReadSetting readDatabaseSetting(const std::filesystem::path& file);
 
-class SqliteDB;
+class Database;
 
 // Opens the data the setting names on `into`: its server, or the file (never creating it).
-bool openData(SqliteDB& into, const DatabaseSetting& setting, const std::string& file);
+bool openData(Database& into, const DatabaseSetting& setting, const std::string& file);
 
 // The configuration files looked at, the first one there counts: veltrano.conf beside the
 // program, then /etc/veltrano/veltrano.conf of the installed package.

@@ -3,7 +3,7 @@
 #include "store/connection.h"
 #include "store/server_cursor.h"
 #include "store/server_session.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 #include "support/gbk.h"
 
 #include <sqlite3.h>
@@ -33,7 +33,7 @@ std::string numberedParameters(const std::string& sql) {
 
 } // namespace
 
-Query::Query(const SqliteDB& database, const std::string& sql) : connection_(database.connection_) {
+Query::Query(const Database& database, const std::string& sql) : connection_(database.connection_) {
     if (database.server_) {
         server_ = database.server_;
         serverSql_ = numberedParameters(sql);

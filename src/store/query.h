@@ -14,7 +14,7 @@ namespace store {
 
 class Connection;
 class ServerSession;
-class SqliteDB;
+class Database;
 
 // A read by an SQL statement, for what the cursors' lookups do not ask: ranges of moments, joins.
 // Standard SQL with "?" for the values bound in order. Texts read as the cursors read them: one
@@ -22,7 +22,7 @@ class SqliteDB;
 // faults, so a FaultWatch tells an empty answer from a failed one.
 class Query {
 public:
-    Query(const SqliteDB& database, const std::string& sql);
+    Query(const Database& database, const std::string& sql);
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
     ~Query();

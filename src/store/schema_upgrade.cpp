@@ -3,7 +3,7 @@
 #include "store/connection.h"
 #include "store/server_cursor.h"
 #include "store/server_session.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include <sqlite3.h>
 #include <string>
@@ -115,7 +115,7 @@ SchemaUpgrade bringServerUpToDate(ServerSession& server) {
 
 } // namespace
 
-SchemaUpgrade bringSchemaUpToDate(SqliteDB& database) {
+SchemaUpgrade bringSchemaUpToDate(Database& database) {
     if (database.server_) return bringServerUpToDate(*database.server_);
     if (!database.connection_ || database.Damaged() || database.InTransaction())
         return SchemaUpgrade::Failed;

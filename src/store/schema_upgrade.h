@@ -4,7 +4,7 @@
 
 namespace store {
 
-class SqliteDB;
+class Database;
 
 // The version of the file this program writes: the tables it adds beside the six it shares with
 // other programs, counted in the file's user_version.
@@ -19,7 +19,7 @@ enum class SchemaUpgrade {
 
 // Brings the open file or server to this program's version. Never alters or drops one of the
 // six tables other programs share, and writes nothing to data already at the version.
-SchemaUpgrade bringSchemaUpToDate(SqliteDB& database);
+SchemaUpgrade bringSchemaUpToDate(Database& database);
 
 // The SQL that makes an empty file of the version as this program writes it: the six tables and
 // the indexes their lookups need, then what each version added. A file of that version holds

@@ -42,8 +42,8 @@ int runProgram(app::App& app, FakeDesktop& desktop, std::deque<Login>& logins,
 
 void AppTest::addUser(const std::string& name, const std::string& password,
                       const std::string& permissions, int skin) {
-    store::SqliteDB db;
-    store::SqliteTable table;
+    store::Database db;
+    store::Cursor table;
     ASSERT_TRUE(db.Open((directory.path() / "cysj.db").string()));
     ASSERT_TRUE(table.Open(users::kTable, db));
     ASSERT_TRUE(table.BeginAdd());
@@ -56,8 +56,8 @@ void AppTest::addUser(const std::string& name, const std::string& password,
 }
 
 int AppTest::userField(const std::string& name, const char* field) {
-    store::SqliteDB db;
-    store::SqliteTable table;
+    store::Database db;
+    store::Cursor table;
     EXPECT_TRUE(db.Open((directory.path() / "cysj.db").string()));
     EXPECT_TRUE(table.Open(users::kTable, db));
     EXPECT_TRUE(table.FindFirst({{users::kName, name}})) << name;
@@ -65,8 +65,8 @@ int AppTest::userField(const std::string& name, const char* field) {
 }
 
 std::string AppTest::announcementInDatabase() {
-    store::SqliteDB db;
-    store::SqliteTable table;
+    store::Database db;
+    store::Cursor table;
     EXPECT_TRUE(db.Open((directory.path() / "cysj.db").string()));
     EXPECT_TRUE(table.Open(users::kTable, db));
     table.First();

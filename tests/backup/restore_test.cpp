@@ -5,7 +5,7 @@
 #include "common/earlier_versions.h"
 #include "common/other_program.h"
 #include "store/schema_upgrade.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -169,7 +169,7 @@ TEST(Restore, AnExactBackupOfAnEarlierVersionIsRestoredAndUpgradedAfterwards) {
     ASSERT_EQ(outcome.result, backup::RestoreResult::Restored);
     EXPECT_EQ(OtherConnection(r.database).value("PRAGMA user_version"), "2");
 
-    store::SqliteDB db;
+    store::Database db;
     ASSERT_TRUE(db.Open(r.database.string()));
     EXPECT_EQ(store::bringSchemaUpToDate(db), store::SchemaUpgrade::Upgraded);
     db.Close();

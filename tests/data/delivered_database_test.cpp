@@ -2,8 +2,8 @@
 #include "common/test_directory.h"
 #include "delivered_database.h"
 #include "store/schema.h"
-#include "store/sqlite_db.h"
-#include "store/sqlite_table.h"
+#include "store/database.h"
+#include "store/cursor.h"
 #include "support/text_rules.h"
 
 #include <fstream>
@@ -12,13 +12,13 @@
 namespace {
 
 using namespace store::schema;
-using store::SqliteDB;
-using store::SqliteTable;
+using store::Database;
+using store::Cursor;
 using testing_support::TestDirectory;
 
 TEST(DeliveredDatabase, HoldsTheSixTablesWithEveryField) {
     TestDirectory dir;
-    SqliteDB db;
+    Database db;
     ASSERT_TRUE(db.Open(testing_support::createDeliveredDatabase(dir.path()).string()));
 
     const std::vector<std::pair<const char*, std::vector<const char*>>> tables = {
@@ -34,22 +34,22 @@ TEST(DeliveredDatabase, HoldsTheSixTablesWithEveryField) {
           orderLines::kAmount, orderLines::kCategory}},
     };
     for (const auto& [name, fields] : tables) {
-        SqliteTable table;
+        Cursor table;
         ASSERT_TRUE(table.Open(name, db)) << name;
         ASSERT_TRUE(table.BeginAdd());
         for (const char* field : fields)
             EXPECT_TRUE(table.Write(field, 1)) << name << "." << field;
     }
-    SqliteTable orderTable;
+    Cursor orderTable;
     ASSERT_TRUE(orderTable.Open(orders::kTable, db));
     EXPECT_EQ(orderTable.RecordCount(), 0);
 }
 
 TEST(DeliveredDatabase, TheAdministratorComesFirstWithEveryPermission) {
     TestDirectory dir;
-    SqliteDB db;
+    Database db;
     ASSERT_TRUE(db.Open(testing_support::createDeliveredDatabase(dir.path()).string()));
-    SqliteTable userTable;
+    Cursor userTable;
     ASSERT_TRUE(userTable.Open(users::kTable, db));
     ASSERT_TRUE(userTable.First());
     EXPECT_EQ(userTable.ReadText(users::kName), "管理员");
@@ -62,9 +62,9 @@ TEST(DeliveredDatabase, TheAdministratorComesFirstWithEveryPermission) {
 
 TEST(DeliveredDatabase, TheStarterMenuLinksEveryDishToACategory) {
     TestDirectory dir;
-    SqliteDB db;
+    Database db;
     ASSERT_TRUE(db.Open(testing_support::createDeliveredDatabase(dir.path()).string()));
-    SqliteTable diningTable, category, dish;
+    Cursor diningTable, category, dish;
     ASSERT_TRUE(diningTable.Open(diningTables::kTable, db));
     EXPECT_GE(diningTable.RecordCount(), 8);
     ASSERT_TRUE(category.Open(categories::kTable, db));

@@ -4,8 +4,8 @@
 #include "common/test_directory.h"
 #include "postgres/test_server.h"
 #include "store/query.h"
-#include "store/sqlite_db.h"
-#include "store/sqlite_table.h"
+#include "store/database.h"
+#include "store/cursor.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -34,7 +34,7 @@ protected:
 
     void add(const std::string& number, const std::string& table, int guests, int amount,
              std::optional<int> state) {
-        store::SqliteTable orders;
+        store::Cursor orders;
         ASSERT_TRUE(orders.Open("流水", database));
         ASSERT_TRUE(orders.BeginAdd());
         orders.Write("单号", number);
@@ -46,7 +46,7 @@ protected:
     }
 
     std::vector<std::string> numbersWhere(store::Where where) {
-        store::SqliteTable orders;
+        store::Cursor orders;
         EXPECT_TRUE(orders.Open("流水", database));
         std::vector<std::string> numbers;
         orders.ForEachWhere(where, [&] { numbers.push_back(orders.ReadText("单号")); });
@@ -56,7 +56,7 @@ protected:
     testing_support::TestDirectory directory_;
     std::string file_;
     std::unique_ptr<testing_support::ServerDatabase> server_;
-    store::SqliteDB database;
+    store::Database database;
 };
 
 TEST_P(EnginesTest, LookupsFindTheRecordsAScanWouldInTableOrder) {
@@ -71,7 +71,7 @@ TEST_P(EnginesTest, LookupsFindTheRecordsAScanWouldInTableOrder) {
         << "a number read as text";
     EXPECT_EQ(numbersWhere({{"没有的字段", "x"}}), std::vector<std::string>{});
 
-    store::SqliteTable orders;
+    store::Cursor orders;
     ASSERT_TRUE(orders.Open("流水", database));
     EXPECT_EQ(orders.RecordCount(), 3);
     ASSERT_TRUE(orders.FindFirst({{"单号", "20261210123000"}}));
@@ -84,7 +84,7 @@ TEST_P(EnginesTest, LookupsFindTheRecordsAScanWouldInTableOrder) {
 }
 
 TEST_P(EnginesTest, AddingEditingAndDeletingKeepPositionsAsOnAFile) {
-    store::SqliteTable orders;
+    store::Cursor orders;
     ASSERT_TRUE(orders.Open("流水", database));
     ASSERT_TRUE(orders.GoTo(2));
     ASSERT_TRUE(orders.BeginEdit());
@@ -119,8 +119,8 @@ TEST_P(EnginesTest, AddingEditingAndDeletingKeepPositionsAsOnAFile) {
 }
 
 TEST_P(EnginesTest, AWalkThatChangesWhatItWalksSeesEachRecordOnce) {
-    store::SqliteTable orders;
-    store::SqliteTable others;
+    store::Cursor orders;
+    store::Cursor others;
     ASSERT_TRUE(orders.Open("流水", database));
     ASSERT_TRUE(others.Open("流水", database));
     std::vector<std::string> seen;
@@ -142,7 +142,7 @@ TEST_P(EnginesTest, AWalkThatChangesWhatItWalksSeesEachRecordOnce) {
 }
 
 TEST_P(EnginesTest, TransactionsKeepAllOrNothing) {
-    store::SqliteTable orders;
+    store::Cursor orders;
     ASSERT_TRUE(database.BeginWriteTransaction());
     ASSERT_TRUE(orders.Open("流水", database));
     ASSERT_TRUE(orders.FindFirst({{"单号", "20261210130000"}}));
@@ -185,7 +185,7 @@ TEST_P(EnginesTest, QueriesBindValuesAndReadTextsAndNumbers) {
 }
 
 TEST_P(EnginesTest, ClosingTheDatabaseClosesItsCursorsAndOpeningAgainWorks) {
-    store::SqliteTable orders;
+    store::Cursor orders;
     ASSERT_TRUE(orders.Open("流水", database));
     ASSERT_TRUE(orders.First());
     ASSERT_TRUE(database.Close());

@@ -1,7 +1,7 @@
 #include "common/test_directory.h"
 #include "delivered_database.h"
-#include "store/sqlite_db.h"
-#include "store/sqlite_table.h"
+#include "store/database.h"
+#include "store/cursor.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,8 +10,8 @@
 
 namespace {
 
-using store::SqliteDB;
-using store::SqliteTable;
+using store::Database;
+using store::Cursor;
 using testing_support::TestDirectory;
 
 // Indexed columns holding, besides ordinary values, every kind of value another program could
@@ -50,8 +50,8 @@ protected:
     }
 
     TestDirectory dir;
-    SqliteDB db;
-    SqliteTable orders;
+    Database db;
+    Cursor orders;
 };
 
 TEST_F(IndexedLookupTest, LookupsAgreeWithAPlainWalkWhateverIsStored) {
@@ -102,7 +102,7 @@ TEST_F(IndexedLookupTest, ReadsFollowEveryChangeOfTheRecord) {
     ASSERT_TRUE(orders.FindFirst({{"单号", std::string("B")}}));
     EXPECT_EQ(orders.ReadText("台号"), "大厅02");
 
-    SqliteTable other;
+    Cursor other;
     ASSERT_TRUE(other.Open("流水", db));
     ASSERT_TRUE(other.FindFirst({{"单号", std::string("B")}}));
     ASSERT_TRUE(other.BeginEdit());
@@ -118,9 +118,9 @@ TEST_F(IndexedLookupTest, ReadsFollowEveryChangeOfTheRecord) {
     ASSERT_TRUE(db.RollbackTransaction());
     EXPECT_EQ(orders.ReadText("台号"), "玉兰厅") << "a rolled back change";
 
-    SqliteDB elsewhere;
+    Database elsewhere;
     ASSERT_TRUE(elsewhere.Open(dir.file("cysj.db").string()));
-    SqliteTable program;
+    Cursor program;
     ASSERT_TRUE(program.Open("流水", elsewhere));
     ASSERT_TRUE(program.FindFirst({{"单号", std::string("B")}}));
     ASSERT_TRUE(program.BeginEdit());
@@ -135,7 +135,7 @@ TEST_F(IndexedLookupTest, ReadsFollowEveryChangeOfTheRecord) {
 }
 
 TEST_F(IndexedLookupTest, AWalkSeesWhatItsVisitsChange) {
-    SqliteTable other;
+    Cursor other;
     ASSERT_TRUE(other.Open("流水", db));
     std::vector<std::string> tables;
     orders.ForEachRecord([&] {
@@ -152,7 +152,7 @@ TEST_F(IndexedLookupTest, AWalkSeesWhatItsVisitsChange) {
 // Rows added through another cursor after this one opened are not among its records until its
 // own next change; rows taken away stay counted, as the snapshot holds them.
 TEST_F(IndexedLookupTest, TheRecordsAreThoseOfTheSnapshot) {
-    SqliteTable other;
+    Cursor other;
     ASSERT_TRUE(other.Open("流水", db));
     ASSERT_TRUE(other.BeginAdd());
     other.Write("单号", "N");

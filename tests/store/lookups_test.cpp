@@ -1,7 +1,7 @@
 #include "common/test_directory.h"
 #include "delivered_database.h"
-#include "store/sqlite_db.h"
-#include "store/sqlite_table.h"
+#include "store/database.h"
+#include "store/cursor.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,8 +9,8 @@
 
 namespace {
 
-using store::SqliteDB;
-using store::SqliteTable;
+using store::Database;
+using store::Cursor;
 using testing_support::TestDirectory;
 
 // Order lines of three orders, interleaved, with a repeated dish name across orders.
@@ -37,8 +37,8 @@ protected:
     }
 
     TestDirectory dir;
-    SqliteDB db;
-    SqliteTable lines;
+    Database db;
+    Cursor lines;
 };
 
 TEST_F(LookupTest, FindFirstStopsWhereAScanWould) {

@@ -2,7 +2,7 @@
 #include "postgres/test_server.h"
 #include "store/pg_connection.h"
 #include "store/query.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include <chrono>
 #include <csignal>
@@ -104,7 +104,7 @@ TEST(PgConnection, ABoundedConnectionStartsWithoutWaitingAndAnswersAsAnyOther) {
 // A server that takes connections and never answers: one action waits for it once.
 TEST(ServerSession, AServerThatNeverAnswersIsWaitedForOnceAnActionAndToldAsOutOfReach) {
     testing_support::SilentServer silent;
-    store::SqliteDB database;
+    store::Database database;
     const std::string connection = "host=" + silent.folder() + " dbname=x connect_timeout=60";
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(database.OpenServer(connection));
@@ -124,7 +124,7 @@ TEST(ServerSession, AServerThatNeverAnswersIsWaitedForOnceAnActionAndToldAsOutOf
 // The server gives up a statement before the window would wait too long; work off the window's
 // thread waits for it.
 TEST(ServerSession, TheServerGivesUpASlowStatementOnScreenAndTheConnectionGoesOn) {
-    store::SqliteDB screen;
+    store::Database screen;
     ASSERT_TRUE(screen.OpenServer(testing_support::testServer()));
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(store::Query(screen, "SELECT pg_sleep(10)").next());
@@ -134,7 +134,7 @@ TEST(ServerSession, TheServerGivesUpASlowStatementOnScreenAndTheConnectionGoesOn
     ASSERT_TRUE(one.next()) << "the same connection goes on";
     EXPECT_EQ(one.integer(0), 1);
 
-    store::SqliteDB offScreen;
+    store::Database offScreen;
     offScreen.WorkOffScreen();
     ASSERT_TRUE(offScreen.OpenServer(testing_support::testServer()));
     EXPECT_TRUE(store::Query(offScreen, "SELECT pg_sleep(4.8)").next());

@@ -3,7 +3,7 @@
 #include "common/test_directory.h"
 #include "store/schema_check.h"
 #include "store/schema_upgrade.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(SchemaCheck, FilesOfEveryVersionAsThisProgramWritesThemAgree) {
         const auto file = changedFile(dir, sql);
         EXPECT_EQ(store::schemaMismatchOf(file), std::nullopt) << sql;
 
-        store::SqliteDB db;
+        store::Database db;
         ASSERT_TRUE(db.Open(file.string()));
         store::bringSchemaUpToDate(db);
         db.Close();

@@ -4,7 +4,7 @@
 #include "common/test_directory.h"
 #include "delivered_database.h"
 #include "store/schema_upgrade.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 namespace {
 
 using store::SchemaUpgrade;
-using store::SqliteDB;
+using store::Database;
 using testing_support::fileBytes;
 using testing_support::TestDirectory;
 
@@ -69,7 +69,7 @@ TEST(SchemaUpgrade, AnEarlierFileGetsTheDeliveredTablesAndKeepsItsData) {
         const std::string usersBefore = answer(file, "SELECT * FROM 用户");
         ASSERT_NE(answer(file, kSchema), answer(reference, kSchema));
 
-        SqliteDB db;
+        Database db;
         ASSERT_TRUE(db.Open(file.string()));
         EXPECT_EQ(store::bringSchemaUpToDate(db), SchemaUpgrade::Upgraded);
         db.Close();
@@ -91,7 +91,7 @@ TEST(SchemaUpgrade, SettlementsAndDeletionsOfAThirdVersionFileGetTheCloseThatCou
                     "('d', '2022-10-29 08:00:00');"
                     "INSERT INTO 删除记录 (单号, 删除时间) VALUES ('e', '2022-10-28 23:00:00'), "
                     "('f', '2022-10-28 23:00:01');");
-    SqliteDB db;
+    Database db;
     ASSERT_TRUE(db.Open(file.string()));
     ASSERT_EQ(store::bringSchemaUpToDate(db), SchemaUpgrade::Upgraded);
     db.Close();
@@ -126,7 +126,7 @@ TEST(SchemaUpgrade, AnUpgradedFileStillReadsTheSameInAProgramThatKnowsOnlyTheSix
                     "('20221028120000', '红烧肉', 48, 1, 48, '热菜');");
     const std::string before = sixTablesAsTheCommandReads(file);
     ASSERT_NE(before.find("红烧肉"), std::string::npos) << before;
-    SqliteDB db;
+    Database db;
     ASSERT_TRUE(db.Open(file.string()));
     ASSERT_EQ(store::bringSchemaUpToDate(db), SchemaUpgrade::Upgraded);
     db.Close();
@@ -137,7 +137,7 @@ TEST(SchemaUpgrade, AFileAtTheVersionIsNotWritten) {
     TestDirectory dir;
     const auto file = testing_support::createDeliveredDatabase(dir.path());
     const std::string before = fileBytes(file);
-    SqliteDB db;
+    Database db;
     ASSERT_TRUE(db.Open(file.string()));
     EXPECT_EQ(store::bringSchemaUpToDate(db), SchemaUpgrade::UpToDate);
     db.Close();
@@ -153,7 +153,7 @@ TEST(SchemaUpgrade, AFileOfANewerProgramIsLeftUntouched) {
     sqlite3_close(other);
     const std::string before = fileBytes(file);
 
-    SqliteDB db;
+    Database db;
     ASSERT_TRUE(db.Open(file.string()));
     EXPECT_EQ(store::bringSchemaUpToDate(db), SchemaUpgrade::Newer);
     db.Close();
@@ -164,7 +164,7 @@ TEST(SchemaUpgrade, AFileThatCannotBeWrittenIsLeftAsItWas) {
     TestDirectory dir;
     const auto file = earlierFile(dir);
     const std::string before = fileBytes(file);
-    SqliteDB db;
+    Database db;
     db.SetBusyTimeout(50);
     ASSERT_TRUE(db.Open(file.string()));
     {

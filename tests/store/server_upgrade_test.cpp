@@ -3,7 +3,7 @@
 
 #include "postgres/test_server.h"
 #include "store/schema_upgrade.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(ServerUpgrade, AThirdVersionServerGetsTheCloseThatCountedEachSettlement) {
                "('b', '2022-10-27 23:00:01')");
     server.sql("INSERT INTO 删除记录 (单号, 删除时间) VALUES ('c', '2022-10-27 22:00:00')");
 
-    store::SqliteDB database;
+    store::Database database;
     ASSERT_TRUE(database.OpenServer(server.setting().connectionString()));
     EXPECT_EQ(store::bringSchemaUpToDate(database), SchemaUpgrade::Upgraded);
     EXPECT_EQ(server.sql("SELECT 版本 FROM 数据库版本"), std::to_string(store::kSchemaVersion));

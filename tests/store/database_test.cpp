@@ -1,8 +1,8 @@
 #include "common/other_program.h"
 #include "common/test_directory.h"
 #include "delivered_database.h"
-#include "store/sqlite_db.h"
-#include "store/sqlite_table.h"
+#include "store/database.h"
+#include "store/cursor.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -10,14 +10,14 @@
 
 namespace {
 
-using store::SqliteDB;
-using store::SqliteTable;
+using store::Database;
+using store::Cursor;
 using testing_support::OtherProgram;
 using testing_support::TestDirectory;
 
-TEST(SqliteDB, OpenWithoutCreateNeverMakesAFile) {
+TEST(Database, OpenWithoutCreateNeverMakesAFile) {
     TestDirectory dir;
-    SqliteDB db;
+    Database db;
     EXPECT_FALSE(db.Open(dir.file("cysj.db").string()));
     EXPECT_FALSE(db.IsOpen());
     EXPECT_FALSE(std::filesystem::exists(dir.file("cysj.db")));
@@ -27,8 +27,8 @@ TEST(SqliteDB, OpenWithoutCreateNeverMakesAFile) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("cysj.db")));
 }
 
-TEST(SqliteDB, InMemoryOnlyWhenCreating) {
-    SqliteDB db;
+TEST(Database, InMemoryOnlyWhenCreating) {
+    Database db;
     EXPECT_FALSE(db.Open(""));
     EXPECT_FALSE(db.Open(":MEMORY:"));
     EXPECT_TRUE(db.Open(":Memory:", true));
@@ -38,13 +38,13 @@ TEST(SqliteDB, InMemoryOnlyWhenCreating) {
     EXPECT_TRUE(db.Close()) << "closing a closed database is not a failure";
 }
 
-TEST(SqliteDB, ClosingOrReopeningTheDatabaseClosesItsCursors) {
+TEST(Database, ClosingOrReopeningTheDatabaseClosesItsCursors) {
     TestDirectory dir;
     ASSERT_TRUE(data::createDatabase("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (7);",
                                      dir.file("t.db")));
-    SqliteDB db;
+    Database db;
     ASSERT_TRUE(db.Open(dir.file("t.db").string()));
-    SqliteTable first, second;
+    Cursor first, second;
     ASSERT_TRUE(first.Open("t", db));
     ASSERT_TRUE(first.First());
     ASSERT_TRUE(db.Close());
@@ -62,8 +62,8 @@ TEST(SqliteDB, ClosingOrReopeningTheDatabaseClosesItsCursors) {
     EXPECT_FALSE(second.IsOpen());
 }
 
-TEST(SqliteDB, TransactionsNeedAnOpenDatabase) {
-    SqliteDB db;
+TEST(Database, TransactionsNeedAnOpenDatabase) {
+    Database db;
     EXPECT_FALSE(db.BeginTransaction());
     EXPECT_FALSE(db.CommitTransaction());
     EXPECT_FALSE(db.RollbackTransaction());
@@ -74,13 +74,13 @@ TEST(SqliteDB, TransactionsNeedAnOpenDatabase) {
     EXPECT_TRUE(db.CommitTransaction());
 }
 
-TEST(SqliteDB, RollbackUndoesEveryChangeSinceBegin) {
+TEST(Database, RollbackUndoesEveryChangeSinceBegin) {
     TestDirectory dir;
     ASSERT_TRUE(data::createDatabase("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1), (2);",
                                      dir.file("t.db")));
-    SqliteDB db;
+    Database db;
     ASSERT_TRUE(db.Open(dir.file("t.db").string()));
-    SqliteTable table;
+    Cursor table;
     ASSERT_TRUE(table.Open("t", db));
     ASSERT_TRUE(db.BeginTransaction());
     ASSERT_TRUE(table.First());
@@ -97,15 +97,15 @@ TEST(SqliteDB, RollbackUndoesEveryChangeSinceBegin) {
 }
 
 // A step that could not read must never look like one that found nothing.
-TEST(SqliteDB, AStepTheEngineRefusesIsCountedNotTakenForNothingFound) {
+TEST(Database, AStepTheEngineRefusesIsCountedNotTakenForNothingFound) {
     TestDirectory dir;
     ASSERT_TRUE(data::createDatabase(
         "CREATE TABLE t (a TEXT, n INTEGER); INSERT INTO t VALUES ('x', 99999999999);",
         dir.file("t.db")));
-    SqliteDB db;
+    Database db;
     db.SetBusyTimeout(20);
     ASSERT_TRUE(db.Open(dir.file("t.db").string()));
-    SqliteTable table;
+    Cursor table;
     ASSERT_TRUE(table.Open("t", db));
 
     store::FaultWatch nothingFound(db.Faults());
@@ -139,7 +139,7 @@ TEST(SqliteDB, AStepTheEngineRefusesIsCountedNotTakenForNothingFound) {
     EXPECT_TRUE(missing.failed());
 }
 
-TEST(SqliteDB, AFileFoundDamagedTakesNoMoreWrites) {
+TEST(Database, AFileFoundDamagedTakesNoMoreWrites) {
     TestDirectory dir;
     std::string script = "CREATE TABLE kept (a INTEGER); CREATE TABLE hurt (a INTEGER);"
                          "INSERT INTO kept VALUES (1); INSERT INTO hurt VALUES (1);";
@@ -147,9 +147,9 @@ TEST(SqliteDB, AFileFoundDamagedTakesNoMoreWrites) {
     testing_support::damageTable(dir.file("t.db"), "hurt");
     const std::string damaged = testing_support::fileBytes(dir.file("t.db"));
 
-    SqliteDB db;
+    Database db;
     ASSERT_TRUE(db.Open(dir.file("t.db").string()));
-    SqliteTable kept, hurt;
+    Cursor kept, hurt;
     ASSERT_TRUE(kept.Open("kept", db));
     ASSERT_TRUE(hurt.Open("hurt", db));
     ASSERT_TRUE(kept.First()) << "the sound table reads before the damage is met";
@@ -176,17 +176,17 @@ TEST(SqliteDB, AFileFoundDamagedTakesNoMoreWrites) {
 
 // The records screen trusts the count to tell whether anything but its own deletion changed the
 // file since it listed the orders.
-TEST(SqliteDB, EveryCommitOfAnyConnectionAddsOneToTheCommitCount) {
+TEST(Database, EveryCommitOfAnyConnectionAddsOneToTheCommitCount) {
     TestDirectory dir;
     ASSERT_TRUE(data::createDatabase("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1);",
                                      dir.file("t.db")));
-    SqliteDB db;
+    Database db;
     EXPECT_EQ(db.CommitCount(), std::nullopt) << "nothing is open";
     ASSERT_TRUE(db.Open(dir.file("t.db").string()));
     const auto start = db.CommitCount();
     ASSERT_TRUE(start.has_value());
 
-    SqliteTable table;
+    Cursor table;
     ASSERT_TRUE(table.Open("t", db));
     ASSERT_TRUE(table.BeginAdd() && table.Write("a", 2) && table.Commit());
     EXPECT_EQ(db.CommitCount(), *start + 1);
@@ -222,7 +222,7 @@ TEST(SqliteDB, EveryCommitOfAnyConnectionAddsOneToTheCommitCount) {
 
 // The handlers close and open the database at every action; the engine's connection is kept
 // aside in between, but never for a file that is no longer the one it was opened on.
-TEST(SqliteDB, OpeningAgainReadsTheFileAsItIsNow) {
+TEST(Database, OpeningAgainReadsTheFileAsItIsNow) {
     TestDirectory dir;
     const auto make = [&](const std::string& name, int value) {
         return data::createDatabase("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (" +
@@ -230,8 +230,8 @@ TEST(SqliteDB, OpeningAgainReadsTheFileAsItIsNow) {
                                     dir.file(name));
     };
     ASSERT_TRUE(make("t.db", 1));
-    SqliteDB db;
-    SqliteTable table;
+    Database db;
+    Cursor table;
     const auto firstValue = [&] {
         return db.Open(dir.file("t.db").string()) && table.Open("t", db) && table.First()
                    ? table.ReadInt("a")
@@ -272,13 +272,13 @@ TEST(SqliteDB, OpeningAgainReadsTheFileAsItIsNow) {
 
 // Statements are kept for their next use between actions, and a kept one must neither hold the
 // file nor remember the values of its last run.
-TEST(SqliteDB, KeptStatementsHoldNoLockAndNoValues) {
+TEST(Database, KeptStatementsHoldNoLockAndNoValues) {
     TestDirectory dir;
     ASSERT_TRUE(data::createDatabase(
         "CREATE TABLE t (a INTEGER, b TEXT); INSERT INTO t VALUES (1, 'x'), (2, 'y'), (3, 'x');",
         dir.file("t.db")));
-    SqliteDB db;
-    SqliteTable table;
+    Database db;
+    Cursor table;
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(dir.file("t.db").string().c_str(), &other), SQLITE_OK);
     for (int round = 0; round < 3; ++round) {

@@ -12,22 +12,22 @@ namespace store {
 
 class Connection;
 class ServerSession;
-class SqliteDB;
+class Database;
 enum class SchemaUpgrade;
-SchemaUpgrade bringSchemaUpToDate(SqliteDB& database);
+SchemaUpgrade bringSchemaUpToDate(Database& database);
 
-// One connection to an SQLite database file. Cursors opened on it hold the connection weakly, so
+// The restaurant's data, in an SQLite file or on a PostgreSQL server. Cursors opened on it hold the connection weakly, so
 // closing the database closes every one of them.
 //
 // Every step the engine refuses, on this object and its cursors, is counted in Faults(), so that
 // a caller can tell a lookup that found nothing from one that could not read. Once a step finds
 // the file damaged, nothing is written to it any more: writes and transactions are refused.
-class SqliteDB {
+class Database {
 public:
-    SqliteDB();
-    SqliteDB(const SqliteDB&) = delete;
-    SqliteDB& operator=(const SqliteDB&) = delete;
-    ~SqliteDB();
+    Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
 
     // Closes first. Without `create` a missing file is never created, and the empty name and
     // ":memory:" (an in-memory database) are refused.
@@ -86,9 +86,9 @@ public:
     void SetBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
 
 private:
-    friend class SqliteTable;
+    friend class Cursor;
     friend class Query;
-    friend SchemaUpgrade bringSchemaUpToDate(SqliteDB& database);
+    friend SchemaUpgrade bringSchemaUpToDate(Database& database);
 
     bool execute(std::string_view templateHead, std::string_view name);
     void closeIdle();

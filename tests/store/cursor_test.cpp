@@ -1,7 +1,7 @@
 #include "common/test_directory.h"
 #include "delivered_database.h"
-#include "store/sqlite_db.h"
-#include "store/sqlite_table.h"
+#include "store/database.h"
+#include "store/cursor.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,13 +9,13 @@
 
 namespace {
 
-using store::SqliteDB;
-using store::SqliteTable;
+using store::Database;
+using store::Cursor;
 using testing_support::TestDirectory;
 
 constexpr char kEmoji[] = "\xF0\x9F\x98\x80"; // U+1F600, four bytes in UTF-8
 
-class SqliteTableTest : public ::testing::Test {
+class CursorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(data::createDatabase(
@@ -44,12 +44,12 @@ protected:
     }
 
     TestDirectory dir;
-    SqliteDB db;
-    SqliteTable menu;
+    Database db;
+    Cursor menu;
 };
 
-TEST_F(SqliteTableTest, OpeningAMissingTableLeavesTheCursorClosed) {
-    SqliteTable table;
+TEST_F(CursorTest, OpeningAMissingTableLeavesTheCursorClosed) {
+    Cursor table;
     EXPECT_FALSE(table.Open("没有", db));
     EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(table.RecordCount(), 0);
@@ -60,12 +60,12 @@ TEST_F(SqliteTableTest, OpeningAMissingTableLeavesTheCursorClosed) {
     // An empty name or a closed database leaves an open cursor as it was.
     EXPECT_FALSE(menu.Open("", db));
     EXPECT_TRUE(menu.IsOpen());
-    SqliteDB closed;
+    Database closed;
     EXPECT_FALSE(menu.Open("空表", closed));
     EXPECT_EQ(menu.RecordCount(), 3);
 }
 
-TEST_F(SqliteTableTest, PositionsAtBothEnds) {
+TEST_F(CursorTest, PositionsAtBothEnds) {
     EXPECT_EQ(menu.Position(), 0) << "a fresh cursor stands before the first record";
     EXPECT_EQ(menu.RecordCount(), 3);
     EXPECT_TRUE(menu.First());
@@ -83,13 +83,13 @@ TEST_F(SqliteTableTest, PositionsAtBothEnds) {
     EXPECT_FALSE(menu.Skip(2147483647)) << "no overflow past the end";
     EXPECT_EQ(menu.Position(), 4);
 
-    SqliteTable empty;
+    Cursor empty;
     ASSERT_TRUE(empty.Open("空表", db));
     EXPECT_FALSE(empty.First());
     EXPECT_EQ(empty.Position(), 1) << "record count + 1";
 }
 
-TEST_F(SqliteTableTest, ReadingOffARecordGivesEmptyAndReportsFailure) {
+TEST_F(CursorTest, ReadingOffARecordGivesEmptyAndReportsFailure) {
     bool ok = true;
     EXPECT_EQ(menu.ReadText("名称", &ok), "");
     EXPECT_FALSE(ok);
@@ -107,7 +107,7 @@ TEST_F(SqliteTableTest, ReadingOffARecordGivesEmptyAndReportsFailure) {
     EXPECT_EQ(menu.ReadText(4), "");
 }
 
-TEST_F(SqliteTableTest, FieldsByNameIgnoreAsciiCaseAndByNumberFromOne) {
+TEST_F(CursorTest, FieldsByNameIgnoreAsciiCaseAndByNumberFromOne) {
     ASSERT_TRUE(menu.GoTo(2));
     EXPECT_EQ(menu.ReadInt("qty"), 2);
     EXPECT_EQ(menu.ReadInt("QTY"), 2);
@@ -116,7 +116,7 @@ TEST_F(SqliteTableTest, FieldsByNameIgnoreAsciiCaseAndByNumberFromOne) {
     EXPECT_EQ(menu.ReadText("名 称"), "") << "Chinese names match byte for byte";
 }
 
-TEST_F(SqliteTableTest, ReadsConvertBetweenTextAndNumber) {
+TEST_F(CursorTest, ReadsConvertBetweenTextAndNumber) {
     ASSERT_TRUE(menu.First());
     EXPECT_EQ(menu.ReadText("Qty"), "1");
     ASSERT_TRUE(menu.BeginEdit());
@@ -125,46 +125,46 @@ TEST_F(SqliteTableTest, ReadsConvertBetweenTextAndNumber) {
     EXPECT_EQ(menu.ReadInt("备注"), 12);
 }
 
-TEST_F(SqliteTableTest, CommitUpdatesTheRecordCurrentAtTheCommit) {
+TEST_F(CursorTest, CommitUpdatesTheRecordCurrentAtTheCommit) {
     ASSERT_TRUE(menu.First());
     ASSERT_TRUE(menu.BeginEdit());
     ASSERT_TRUE(menu.Skip(2));
     ASSERT_TRUE(menu.Write("Qty", 30));
     ASSERT_TRUE(menu.Commit());
-    EXPECT_EQ(menu.CurrentState(), SqliteTable::State::Browsing);
+    EXPECT_EQ(menu.CurrentState(), Cursor::State::Browsing);
     EXPECT_EQ(menu.Position(), 3);
     EXPECT_EQ(menu.ReadInt("Qty"), 30);
     menu.First();
     EXPECT_EQ(menu.ReadInt("Qty"), 1);
 }
 
-TEST_F(SqliteTableTest, EditNeedsARecordAndCommitNeedsAValue) {
+TEST_F(CursorTest, EditNeedsARecordAndCommitNeedsAValue) {
     EXPECT_FALSE(menu.BeginEdit()) << "position 0 right after Open";
     EXPECT_FALSE(menu.Commit()) << "still browsing";
 
     ASSERT_TRUE(menu.First());
     ASSERT_TRUE(menu.BeginEdit());
     EXPECT_FALSE(menu.Commit());
-    EXPECT_EQ(menu.CurrentState(), SqliteTable::State::Editing);
+    EXPECT_EQ(menu.CurrentState(), Cursor::State::Editing);
     ASSERT_TRUE(menu.BeginAdd());
     EXPECT_FALSE(menu.Commit());
-    EXPECT_EQ(menu.CurrentState(), SqliteTable::State::Adding);
+    EXPECT_EQ(menu.CurrentState(), Cursor::State::Adding);
     EXPECT_FALSE(menu.Write("没有这列", 1));
     EXPECT_FALSE(menu.Commit());
 }
 
-TEST_F(SqliteTableTest, EditingAfterMovingOffTheRecordsWritesNothing) {
+TEST_F(CursorTest, EditingAfterMovingOffTheRecordsWritesNothing) {
     ASSERT_TRUE(menu.GoTo(3));
     ASSERT_TRUE(menu.BeginEdit());
     ASSERT_TRUE(menu.Write("Qty", 99));
     menu.Skip();
     EXPECT_FALSE(menu.Commit());
-    EXPECT_EQ(menu.CurrentState(), SqliteTable::State::Editing) << "the caller may try again";
+    EXPECT_EQ(menu.CurrentState(), Cursor::State::Editing) << "the caller may try again";
     menu.GoTo(3);
     EXPECT_EQ(menu.ReadInt("Qty"), 3);
 }
 
-TEST_F(SqliteTableTest, EmptyTextIsNotWritten) {
+TEST_F(CursorTest, EmptyTextIsNotWritten) {
     ASSERT_TRUE(menu.BeginAdd());
     ASSERT_TRUE(menu.Write("名称", "汤"));
     EXPECT_FALSE(menu.Write("备注", ""));
@@ -186,7 +186,7 @@ TEST_F(SqliteTableTest, EmptyTextIsNotWritten) {
     EXPECT_EQ(menu.ReadInt("Qty"), 5);
 }
 
-TEST_F(SqliteTableTest, ValuesKeepTheirKinds) {
+TEST_F(CursorTest, ValuesKeepTheirKinds) {
     ASSERT_TRUE(menu.BeginAdd());
     ASSERT_TRUE(menu.Write("名称", std::string("大数")));
     ASSERT_TRUE(menu.Write("Qty", std::int64_t{5000000000}));
@@ -204,7 +204,7 @@ TEST_F(SqliteTableTest, ValuesKeepTheirKinds) {
     EXPECT_EQ(menu.ReadInt("Qty"), 2);
 }
 
-TEST_F(SqliteTableTest, DeleteReloadsAndLeavesThePositionAtZero) {
+TEST_F(CursorTest, DeleteReloadsAndLeavesThePositionAtZero) {
     ASSERT_TRUE(menu.GoTo(2));
     ASSERT_TRUE(menu.Delete());
     EXPECT_EQ(menu.RecordCount(), 2);
@@ -215,8 +215,8 @@ TEST_F(SqliteTableTest, DeleteReloadsAndLeavesThePositionAtZero) {
     EXPECT_FALSE(menu.Delete());
 }
 
-TEST_F(SqliteTableTest, TheSnapshotIsOnlyReloadedByItsOwnChanges) {
-    SqliteTable other;
+TEST_F(CursorTest, TheSnapshotIsOnlyReloadedByItsOwnChanges) {
+    Cursor other;
     ASSERT_TRUE(other.Open("菜单", db));
     ASSERT_TRUE(other.GoTo(1));
     ASSERT_TRUE(other.Delete());
@@ -228,7 +228,7 @@ TEST_F(SqliteTableTest, TheSnapshotIsOnlyReloadedByItsOwnChanges) {
     EXPECT_FALSE(ok);
 }
 
-TEST_F(SqliteTableTest, TextsOutsideGbkReadEmptyAndAreStoredAsNull) {
+TEST_F(CursorTest, TextsOutsideGbkReadEmptyAndAreStoredAsNull) {
     ASSERT_TRUE(menu.First());
     ASSERT_TRUE(menu.BeginEdit());
     ASSERT_TRUE(menu.Write("名称", std::string("笑") + kEmoji));
@@ -236,13 +236,13 @@ TEST_F(SqliteTableTest, TextsOutsideGbkReadEmptyAndAreStoredAsNull) {
     EXPECT_EQ(storedType("rowid = 1", "名称"), "null");
 
     // Another program stores one anyway.
-    SqliteTable table;
+    Cursor table;
     TestDirectory other;
     ASSERT_TRUE(data::createDatabase(std::string("CREATE TABLE t (a TEXT);"
                                                  "INSERT INTO t VALUES ('") +
                                          kEmoji + "'), ('好');",
                                      other.file("o.db")));
-    SqliteDB otherDb;
+    Database otherDb;
     ASSERT_TRUE(otherDb.Open(other.file("o.db").string()));
     ASSERT_TRUE(table.Open("t", otherDb));
     ASSERT_TRUE(table.First());

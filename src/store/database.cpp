@@ -1,4 +1,4 @@
-#include "store/sqlite_db.h"
+#include "store/database.h"
 
 #include "store/connection.h"
 #include "store/server_session.h"
@@ -51,21 +51,21 @@ bool anyStatementUnderWay(sqlite3* handle) {
 
 } // namespace
 
-struct SqliteDB::IdleConnection {
+struct Database::IdleConnection {
     sqlite3* handle = nullptr;
     StatementCache statements;
     std::string fileName;
     FileStamp stamp;
 };
 
-SqliteDB::SqliteDB() = default;
+Database::Database() = default;
 
-SqliteDB::~SqliteDB() {
+Database::~Database() {
     Close();
     closeIdle();
 }
 
-bool SqliteDB::Open(std::string_view fileName, bool create) {
+bool Database::Open(std::string_view fileName, bool create) {
     Close();
     const bool inMemory =
         fileName.empty() || support::equalsIgnoringAsciiCase(fileName, ":memory:");
@@ -97,7 +97,7 @@ bool SqliteDB::Open(std::string_view fileName, bool create) {
     return true;
 }
 
-bool SqliteDB::OpenServer(const std::string& connectionString) {
+bool Database::OpenServer(const std::string& connectionString) {
     Close();
     closeIdle();
     // A server that restarted since the last action is connected to afresh, not found broken
@@ -131,7 +131,7 @@ bool SqliteDB::OpenServer(const std::string& connectionString) {
     return true;
 }
 
-bool SqliteDB::ChangedElsewhere() {
+bool Database::ChangedElsewhere() {
     waitsAllowedBefore_ = faults_->waitsInVain();
     if (!serverConnection_ || serverConnection_->inTransaction()) return false;
     if (!serverConnection_->stillUsable()) {
@@ -162,13 +162,13 @@ bool SqliteDB::ChangedElsewhere() {
     return std::exchange(missedChanges_, false) || notified;
 }
 
-bool SqliteDB::WaitForServer(int milliseconds) {
+bool Database::WaitForServer(int milliseconds) {
     const auto wait = std::chrono::milliseconds(milliseconds);
     if (reconnecting_) return reconnecting_->waitForServer(wait);
     return serverConnection_ && serverConnection_->waitForServer(wait);
 }
 
-bool SqliteDB::Close() {
+bool Database::Close() {
     if (server_) {
         if (server_->inTransaction()) server_->rollback();
         server_.reset();
@@ -193,51 +193,51 @@ bool SqliteDB::Close() {
     return true;
 }
 
-void SqliteDB::closeIdle() {
+void Database::closeIdle() {
     if (!idle_) return;
     idle_->statements.finalizeAll();
     if (idle_->handle) sqlite3_close_v2(idle_->handle);
     idle_.reset();
 }
 
-void SqliteDB::FileReplaced() {
+void Database::FileReplaced() {
     Close();
     closeIdle();
     faults_->forgetDamage();
 }
 
-bool SqliteDB::IsOpen() const {
+bool Database::IsOpen() const {
     return connection_ != nullptr || (server_ && server_->usable());
 }
 
 // A damaged file is only ever rolled back: what a transaction wrote before the damage showed is
 // undone, and nothing new begins or is committed.
-bool SqliteDB::BeginTransaction(std::string_view name) {
+bool Database::BeginTransaction(std::string_view name) {
     if (server_) return server_->begin(false);
     return !faults_->refusesWrites() && execute("BEGIN TRANSACTION ", name);
 }
 
-bool SqliteDB::BeginWriteTransaction() {
+bool Database::BeginWriteTransaction() {
     if (server_) return server_->begin(true);
     return !faults_->refusesWrites() && execute("BEGIN IMMEDIATE TRANSACTION", {});
 }
 
-bool SqliteDB::CommitTransaction(std::string_view name) {
+bool Database::CommitTransaction(std::string_view name) {
     if (server_) return server_->commit();
     return !faults_->refusesWrites() && execute("COMMIT TRANSACTION ", name);
 }
 
-bool SqliteDB::RollbackTransaction(std::string_view name) {
+bool Database::RollbackTransaction(std::string_view name) {
     if (server_) return server_->rollback();
     return execute("ROLLBACK TRANSACTION ", name);
 }
 
-bool SqliteDB::InTransaction() const {
+bool Database::InTransaction() const {
     if (server_) return server_->usable() && server_->inTransaction();
     return connection_ && sqlite3_get_autocommit(connection_->handle()) == 0;
 }
 
-std::optional<std::uint32_t> SqliteDB::CommitCount() const {
+std::optional<std::uint32_t> Database::CommitCount() const {
     if (server_) return server_->commitCount();
     if (!connection_) return std::nullopt;
     // Reading the schema's version takes a read lock, held until the statement goes: no other
@@ -258,7 +258,7 @@ std::optional<std::uint32_t> SqliteDB::CommitCount() const {
            static_cast<std::uint32_t>(header[26]) << 8 | static_cast<std::uint32_t>(header[27]);
 }
 
-bool SqliteDB::execute(std::string_view templateHead, std::string_view name) {
+bool Database::execute(std::string_view templateHead, std::string_view name) {
     if (!connection_) return false;
     std::string statement(templateHead);
     statement.append(name);

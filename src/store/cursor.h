@@ -21,7 +21,7 @@
 namespace store {
 
 class ServerCursor;
-class SqliteDB;
+class Database;
 
 // A column of the open table, given by name (ASCII letters match without regard to case, the
 // first matching column is taken) or by 1-based number.
@@ -33,7 +33,7 @@ public:
     Field(int number) : number_(number), byNumber_(true) {}
 
 private:
-    friend class SqliteTable;
+    friend class Cursor;
     std::string name_;
     int number_ = 0;
     bool byNumber_ = false;
@@ -63,16 +63,16 @@ using Bytes = std::vector<unsigned char>;
 // Years of orders stay quick: lookups go through the table's indexes, a record's fields are read
 // in one statement and read again whenever anything may have changed them, and the snapshot is
 // loaded only when a position or the count is asked for.
-class SqliteTable {
+class Cursor {
 public:
     enum class State { Closed = 0, Browsing = 1, Adding = 2, Editing = 3 };
 
-    SqliteTable() = default;
-    SqliteTable(const SqliteTable&) = delete;
-    SqliteTable& operator=(const SqliteTable&) = delete;
-    ~SqliteTable();
+    Cursor() = default;
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    ~Cursor();
 
-    bool Open(std::string_view tableName, const SqliteDB& database);
+    bool Open(std::string_view tableName, const Database& database);
     bool Close();
     bool IsOpen() const;
     State CurrentState() const;
@@ -193,6 +193,6 @@ private:
 // Writes the text, or leaves the field without a value when it is empty: the cursor stores an
 // empty text as no value and reports that it wrote nothing, which a log of what was there should
 // not take for a failure.
-bool writeTextOrNothing(SqliteTable& table, const Field& field, const std::string& text);
+bool writeTextOrNothing(Cursor& table, const Field& field, const std::string& text);
 
 } // namespace store

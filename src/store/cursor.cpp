@@ -1,7 +1,7 @@
-#include "store/sqlite_table.h"
+#include "store/cursor.h"
 
 #include "store/server_cursor.h"
-#include "store/sqlite_db.h"
+#include "store/database.h"
 #include "support/gbk.h"
 #include "support/text_rules.h"
 #include "support/utf8.h"
@@ -75,11 +75,11 @@ void dropLastComma(std::string& statement) {
 
 } // namespace
 
-SqliteTable::~SqliteTable() {
+Cursor::~Cursor() {
     Close();
 }
 
-bool SqliteTable::Open(std::string_view tableName, const SqliteDB& database) {
+bool Cursor::Open(std::string_view tableName, const Database& database) {
     if (tableName.empty() || !database.IsOpen()) return false;
     Close();
     tableName_ = truncatedName(tableName);
@@ -118,7 +118,7 @@ bool SqliteTable::Open(std::string_view tableName, const SqliteDB& database) {
     return true;
 }
 
-bool SqliteTable::Close() {
+bool Cursor::Close() {
     if (const auto connection = connection_.lock()) connection->forget(this);
     readRecord_.finalize();
     server_.reset();
@@ -133,20 +133,20 @@ bool SqliteTable::Close() {
     return true;
 }
 
-bool SqliteTable::IsOpen() const {
+bool Cursor::IsOpen() const {
     if (server_) return state_ != State::Closed && server_->session() != nullptr;
     return state_ != State::Closed && !connection_.expired();
 }
 
-SqliteTable::State SqliteTable::CurrentState() const {
+Cursor::State Cursor::CurrentState() const {
     return IsOpen() ? state_ : State::Closed;
 }
 
-bool SqliteTable::First() {
+bool Cursor::First() {
     return GoTo(1);
 }
 
-bool SqliteTable::Skip(int count) {
+bool Cursor::Skip(int count) {
     if (count == 0) return false;
     const long long target = static_cast<long long>(Position()) + count;
     if (target > std::numeric_limits<int>::max()) return GoTo(std::numeric_limits<int>::max());
@@ -154,7 +154,7 @@ bool SqliteTable::Skip(int count) {
     return GoTo(static_cast<int>(target));
 }
 
-bool SqliteTable::GoTo(int recordNumber) {
+bool Cursor::GoTo(int recordNumber) {
     if (!alive()) return false;
     if (server_) {
         server_->goTo(recordNumber);
@@ -164,34 +164,34 @@ bool SqliteTable::GoTo(int recordNumber) {
     return onRecord();
 }
 
-int SqliteTable::Position() const {
+int Cursor::Position() const {
     if (!IsOpen()) return 0;
     if (server_) return server_->position();
     return place_.position([this] { return snapshot(); });
 }
 
-int SqliteTable::RecordCount() const {
+int Cursor::RecordCount() const {
     if (!IsOpen()) return 0;
     if (server_) return server_->recordCount();
     const auto* ids = snapshot();
     return ids ? static_cast<int>(ids->size()) : 0;
 }
 
-bool SqliteTable::BeginAdd() {
+bool Cursor::BeginAdd() {
     if (!alive()) return false;
     pending_.assign(columnNames_.size(), Slot{});
     state_ = State::Adding;
     return true;
 }
 
-bool SqliteTable::BeginEdit() {
+bool Cursor::BeginEdit() {
     if (!alive() || !onRecord()) return false;
     pending_.assign(columnNames_.size(), Slot{});
     state_ = State::Editing;
     return true;
 }
 
-bool SqliteTable::Write(const Field& field, std::string_view text) {
+bool Cursor::Write(const Field& field, std::string_view text) {
     if (text.empty()) {
         writeSlot(field, Slot{});
         return false;
@@ -199,11 +199,11 @@ bool SqliteTable::Write(const Field& field, std::string_view text) {
     return writeSlot(field, std::string(text));
 }
 
-bool writeTextOrNothing(SqliteTable& table, const Field& field, const std::string& text) {
+bool writeTextOrNothing(Cursor& table, const Field& field, const std::string& text) {
     return text.empty() || table.Write(field, text);
 }
 
-bool SqliteTable::Write(const Field& field, const Bytes& bytes) {
+bool Cursor::Write(const Field& field, const Bytes& bytes) {
     if (bytes.empty()) {
         writeSlot(field, Slot{});
         return false;
@@ -211,7 +211,7 @@ bool SqliteTable::Write(const Field& field, const Bytes& bytes) {
     return writeSlot(field, bytes);
 }
 
-bool SqliteTable::Commit() {
+bool Cursor::Commit() {
     if (server_) {
         if (!alive() || (state_ != State::Adding && state_ != State::Editing) ||
             !server_->commit(state_ == State::Adding, pending_, columnNames_))
@@ -281,7 +281,7 @@ bool SqliteTable::Commit() {
     return true;
 }
 
-bool SqliteTable::Delete() {
+bool Cursor::Delete() {
     if (server_) return alive() && server_->deleteCurrent();
     const auto connection = liveConnection();
     if (!connection || !onRecord() || connection->faults().refusesWrites()) return false;
@@ -296,14 +296,14 @@ bool SqliteTable::Delete() {
     return deleted;
 }
 
-std::string SqliteTable::ReadText(const Field& field, bool* success) {
+std::string Cursor::ReadText(const Field& field, bool* success) {
     std::string text;
     const bool read = ReadText(field, text);
     if (success) *success = read;
     return text;
 }
 
-bool SqliteTable::ReadText(const Field& field, std::string& text) {
+bool Cursor::ReadText(const Field& field, std::string& text) {
     text.clear();
     return readCurrent(
         columnIndex(field),
@@ -314,7 +314,7 @@ bool SqliteTable::ReadText(const Field& field, std::string& text) {
         [&](const StoredValue& value) { text = value.text(); });
 }
 
-std::int64_t SqliteTable::ReadInt(const Field& field, bool* success) {
+std::int64_t Cursor::ReadInt(const Field& field, bool* success) {
     const int column = columnIndex(field);
     std::int64_t number = 0;
     const bool read = readCurrent(
@@ -327,7 +327,7 @@ std::int64_t SqliteTable::ReadInt(const Field& field, bool* success) {
     return number;
 }
 
-bool SqliteTable::FindFirst(Where where) {
+bool Cursor::FindFirst(Where where) {
     if (!alive()) return false;
     bool found = false;
     if (server_) {
@@ -346,7 +346,7 @@ bool SqliteTable::FindFirst(Where where) {
     return found;
 }
 
-void SqliteTable::ForEachWhere(Where where, const std::function<void()>& visit) {
+void Cursor::ForEachWhere(Where where, const std::function<void()>& visit) {
     if (!alive()) return;
     if (server_) {
         std::shared_ptr<ServerCursor>(server_)->walk(lookupFor(where), [&] {
@@ -361,7 +361,7 @@ void SqliteTable::ForEachWhere(Where where, const std::function<void()>& visit) 
     });
 }
 
-bool SqliteTable::DeleteWhere(Where where) {
+bool Cursor::DeleteWhere(Where where) {
     if (server_) {
         if (!alive()) return false;
         std::vector<std::int64_t> doomed;
@@ -395,21 +395,21 @@ bool SqliteTable::DeleteWhere(Where where) {
     return allDeleted;
 }
 
-std::shared_ptr<Connection> SqliteTable::liveConnection() {
+std::shared_ptr<Connection> Cursor::liveConnection() {
     if (state_ == State::Closed) return nullptr;
     auto connection = connection_.lock();
     if (!connection) Close(); // the database object was closed under this cursor
     return connection;
 }
 
-bool SqliteTable::alive() {
+bool Cursor::alive() {
     if (!server_) return liveConnection() != nullptr;
     if (state_ != State::Closed && server_->session()) return true;
     Close();
     return false;
 }
 
-int SqliteTable::columnIndex(const Field& field) const {
+int Cursor::columnIndex(const Field& field) const {
     const int count = static_cast<int>(columnNames_.size());
     if (field.byNumber_)
         return field.number_ >= 1 && field.number_ <= count ? field.number_ - 1 : -1;
@@ -419,21 +419,21 @@ int SqliteTable::columnIndex(const Field& field) const {
     return -1;
 }
 
-bool SqliteTable::onRecord() const {
+bool Cursor::onRecord() const {
     if (server_) return server_->onRecord();
     return place_.kind == Place::Kind::On;
 }
 
-void SqliteTable::placeAt(int recordNumber) const {
+void Cursor::placeAt(int recordNumber) const {
     place_ = Place::at(recordNumber, [this] { return snapshot(); });
 }
 
-const std::vector<std::int64_t>* SqliteTable::snapshot() const {
+const std::vector<std::int64_t>* Cursor::snapshot() const {
     const auto connection = connection_.lock();
     return connection ? snapshot_.ids(*connection) : nullptr;
 }
 
-bool SqliteTable::writeSlot(const Field& field, Slot value) {
+bool Cursor::writeSlot(const Field& field, Slot value) {
     if (!alive()) return false;
     const int column = columnIndex(field);
     if (column < 0) return false;
@@ -441,14 +441,14 @@ bool SqliteTable::writeSlot(const Field& field, Slot value) {
     return true;
 }
 
-Lookup SqliteTable::lookupFor(Where where) const {
+Lookup Cursor::lookupFor(Where where) const {
     std::vector<ColumnCondition> conditions;
     for (const FieldEquals& condition : where)
         conditions.push_back({columnIndex(condition.field), condition.value});
     return Lookup(std::move(conditions), columnNames_, columnAffinities_);
 }
 
-void SqliteTable::walk(const Lookup& lookup, const std::function<bool()>& visit) {
+void Cursor::walk(const Lookup& lookup, const std::function<bool()>& visit) {
     std::shared_ptr<Connection> connection = liveConnection();
     if (!connection || lookup.never()) return;
     // While the walk goes on, its read lock keeps every other connection from changing the file.
@@ -511,7 +511,7 @@ void SqliteTable::walk(const Lookup& lookup, const std::function<bool()>& visit)
 }
 
 template <typename FromStatement, typename FromRecord>
-bool SqliteTable::readCurrent(int column, FromStatement&& fromStatement, FromRecord&& fromRecord) {
+bool Cursor::readCurrent(int column, FromStatement&& fromStatement, FromRecord&& fromRecord) {
     if (server_) {
         const StoredValue* value = alive() ? server_->read(column) : nullptr;
         if (value) fromRecord(*value);
@@ -533,7 +533,7 @@ bool SqliteTable::readCurrent(int column, FromStatement&& fromStatement, FromRec
     return true;
 }
 
-std::optional<Record> SqliteTable::freshRecord() {
+std::optional<Record> Cursor::freshRecord() {
     if (!readRecord_.prepared()) return std::nullopt;
     readRecord_.reset();
     sqlite3_bind_int64(readRecord_.get(), 1, place_.rowId);
@@ -543,12 +543,12 @@ std::optional<Record> SqliteTable::freshRecord() {
     return record;
 }
 
-void SqliteTable::rowChanged(const char* table, bool inserted, std::int64_t rowId) {
+void Cursor::rowChanged(const char* table, bool inserted, std::int64_t rowId) {
     if (state_ != State::Closed && support::equalsIgnoringAsciiCase(table, tableName_))
         snapshot_.noteChange(inserted, rowId);
 }
 
-void SqliteTable::connectionClosing() {
+void Cursor::connectionClosing() {
     // The connection goes: its statements first. The cursor reads as closed from now on.
     readRecord_.finalize();
 }
