@@ -16,8 +16,8 @@ class Database;
 enum class SchemaUpgrade;
 SchemaUpgrade bringSchemaUpToDate(Database& database);
 
-// The restaurant's data, in an SQLite file or on a PostgreSQL server. Cursors opened on it hold the connection weakly, so
-// closing the database closes every one of them.
+// The restaurant's data, in an SQLite file or on a PostgreSQL server. Cursors opened on it hold
+// the connection weakly, so closing the database closes every one of them.
 //
 // Every step the engine refuses, on this object and its cursors, is counted in Faults(), so that
 // a caller can tell a lookup that found nothing from one that could not read. Once a step finds
