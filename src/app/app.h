@@ -110,7 +110,10 @@ public:
     void startUpWork();
 
 private:
+    friend class Action;
+
     ui::Desktop& desktop_;
+    int actionsUnderWay_ = 0;
     bool ending_ = false;
     bool startedUp_ = false;
     bool damageReported_ = false;
