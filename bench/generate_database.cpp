@@ -117,9 +117,11 @@ void checkCloses(SqliteFile& db, const bench::HistorySize& size, const std::stri
                 db.integer("SELECT IFNULL(SUM(人数), 0) " + closedDays));
     expectCount(db, "amount due on the closes", "SELECT IFNULL(SUM(应收合计), 0) FROM 日结",
                 db.integer("SELECT IFNULL(SUM(金额), 0) " + closedDays));
-    expectCount(
-        db, "settlements no close counted", "SELECT COUNT(*) FROM 结账记录 WHERE 日结序号 IS NULL",
-        db.integer("SELECT COUNT(*) FROM 流水 WHERE 状态 <> 0 AND 单号 LIKE '" + lastDay + "%'"));
+    if (bench::settlementsCarryCloses(db))
+        expectCount(db, "settlements no close counted",
+                    "SELECT COUNT(*) FROM 结账记录 WHERE 日结序号 IS NULL",
+                    db.integer("SELECT COUNT(*) FROM 流水 WHERE 状态 <> 0 AND 单号 LIKE '" +
+                               lastDay + "%'"));
     expectCount(
         db, "settlements since the last close",
         "SELECT COUNT(*) FROM 结账记录 WHERE 结账时间 > "

@@ -1,6 +1,7 @@
 #include "order_history.h"
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string_view>
@@ -108,8 +109,8 @@ public:
               "INSERT INTO 明细 (单号, 菜品, 单价, 数量, 金额, 分类) VALUES (?, ?, ?, ?, ?, ?)")),
           settlementInsert_(db.prepare("INSERT INTO 结账记录 (单号, 结账时间, 应收, 实收, 找零, "
                                        "付款方式, 操作员) VALUES (?, ?, ?, ?, ?, ?, ?)")),
-          closeInsert_(db.prepare(kCloseInsert)), closeMark_(db.prepare(kCloseMark)),
-          tables_(diningTables) {
+          closeInsert_(db.prepare(kCloseInsert)), tables_(diningTables) {
+        if (settlementsCarryCloses(db)) closeMark_.emplace(db.prepare(kCloseMark));
         for (const MenuDish& dish : dishes)
             menu_.push_back(&dish);
         if (tables_.size() < static_cast<std::size_t>(kOpenOrderCount) || menu_.size() < 12)
@@ -147,9 +148,11 @@ public:
         closeInsert_.bind(6, kDrawerFloat);
         closeInsert_.bind(7, kOperator);
         closeInsert_.run();
-        closeMark_.bind(1, written_.closes + 1);
-        closeMark_.bind(2, until);
-        closeMark_.run();
+        if (closeMark_) {
+            closeMark_->bind(1, written_.closes + 1);
+            closeMark_->bind(2, until);
+            closeMark_->run();
+        }
         lastClose_ = until;
         ++written_.closes;
     }
@@ -241,7 +244,7 @@ private:
     Statement lineInsert_;
     Statement settlementInsert_;
     Statement closeInsert_;
-    Statement closeMark_;
+    std::optional<Statement> closeMark_;
     std::vector<std::string> tables_;
     std::vector<const MenuDish*> menu_;
     Random random_{kSeed};
@@ -251,6 +254,11 @@ private:
 };
 
 } // namespace
+
+bool settlementsCarryCloses(SqliteFile& db) {
+    return db.integer(
+               "SELECT COUNT(*) FROM pragma_table_info('结账记录') WHERE name = '日结序号'") > 0;
+}
 
 WrittenHistory writeOrderHistory(SqliteFile& db, const HistorySize& size,
                                  const std::vector<std::string>& diningTables,

@@ -48,13 +48,19 @@ struct WrittenHistory {
     long long closes = 0;
 };
 
+// Whether the database's settlements carry the Z number of the close that counted them (日结序号),
+// which the delivered schema of earlier versions lacks: a history for such a version is written
+// and checked without it, so that a baseline's own program can read it.
+bool settlementsCarryCloses(SqliteFile& db);
+
 // Writes the orders and their lines in time order, as the order and checkout screens would have
 // written them: order numbers and times from the opening moment, dish names and prices from the
 // menu, each order's amount the sum of its lines, a settled order's remark with the amount
 // received and the change, and its row in 结账记录 with the way it was paid. Every day but the
 // last is then closed as the day close screen closes it (日结, Z numbers from 1), its figures
-// worked out by SQLite from the settlements of its period, so that the last day's bills are
-// those since the last close.
+// worked out by SQLite from the settlements of its period, and its settlements marked with its Z
+// number where the schema has the column, so that the last day's bills are those since the last
+// close.
 WrittenHistory writeOrderHistory(SqliteFile& db, const HistorySize& size,
                                  const std::vector<std::string>& diningTables,
                                  const std::vector<MenuDish>& dishes);
