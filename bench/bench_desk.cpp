@@ -2,7 +2,9 @@
 // fake desktop (no widgets), over a copy of a generated database:
 //
 //     bench_desk <database file> [--max-seconds-per-action N] [--first-query all|date]
+//     bench_desk <database file> --count all|date|day_close
 //     bench_desk --server <configuration file> [--max-seconds-per-action N] [--first-query …]
+//     bench_desk --server <configuration file> --count …
 //
 // With --server, the orders are on the PostgreSQL server the file's [database] section names,
 // in the database veltrano-db copied them into; the program works on a fresh copy of that
@@ -19,12 +21,19 @@
 // 查询全部 as query_all_first, or 查询时间 for the month of the last orders as
 // query_by_date_first. The first query of a process is slower than the ones after it, so each
 // gets a fresh process.
+//
+// With --count, only the instructions of one action are counted, under callgrind, as
+// instruction_count.h describes: 查询全部 (query_all) or 查询时间 for that month (query_by_date),
+// each the first query of its process on a records screen just opened, or the opening of the day
+// close screen (open_day_close_screen). The action is checked as when timed; a line on standard
+// output says it was counted.
 
 #include "action_timer.h"
 #include "common/fake_desktop.h"
 #include "common/screen_driver.h"
 #include "dayclose/day_figures.h"
 #include "harness_options.h"
+#include "instruction_count.h"
 #include "printing/escpos.h"
 #include "printing/receipt.h"
 #include "printing/receipt_source.h"
@@ -45,6 +54,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -80,7 +90,7 @@ public:
           stored_(server_ ? bench::StoredOrders(server_->setting())
                           : bench::StoredOrders(directory_.database())),
           timer_(options.maxSecondsPerAction), firstQuery_(options.firstQuery),
-          desktop_(directory_.path()), app_(desktop_) {
+          countedAction_(options.countedAction), desktop_(directory_.path()), app_(desktop_) {
         if (server_) engine_ = server_->setting();
         // The program reads where its data is from veltrano.conf at start, beside it before
         // /etc/veltrano: a file of its own here keeps a setting of the machine out of the run.
@@ -116,7 +126,9 @@ public:
                             app_.databaseSetting.database == engine_.database,
                         "the program took its data from " + app_.databaseName() + ", not from " +
                             engine_.describe());
-                if (firstQuery_.empty()) {
+                if (!countedAction_.empty()) {
+                    countAction();
+                } else if (firstQuery_.empty()) {
                     for (const Action& action : actions())
                         bench::reportTiming(timer_.time(action));
                 } else {
@@ -129,6 +141,10 @@ public:
         };
         app_.run();
         if (!failure.empty()) std::cerr << "bench_desk: " << failure << '\n';
+        // A start that never reached the main window says why in a message box.
+        if (!failure.empty())
+            for (const std::string& text : desktop_.messageTexts())
+                std::cerr << "bench_desk: the program said: " << text << '\n';
         // What the day close rows worked on, for the log: their times depend on it.
         if (pageBills_ >= 0)
             std::cerr << "bench_desk: the day close page counted " << pageBills_
@@ -172,6 +188,24 @@ private:
         Action query = firstQuery_ == "all" ? queryAll() : queryByDate();
         query.name += "_first";
         bench::reportTiming(timer_.timeOnce(query));
+    }
+
+    // The queries on a records screen just opened, as timeFirstQuery leaves them; the day close
+    // screen opened from the main window, as the day's first close would.
+    void countAction() {
+        const bool query = countedAction_ != "day_close";
+        if (query) {
+            const Action open = openRecordsScreen();
+            open.act();
+            open.check();
+        }
+        const Action counted = !query                    ? openDayCloseScreen()
+                               : countedAction_ == "all" ? queryAll()
+                                                         : queryByDate();
+        if (counted.prepare) counted.prepare();
+        bench::countInstructions(counted.act);
+        counted.check();
+        bench::reportCounted(counted.name);
     }
 
     void logIn() {
@@ -492,7 +526,8 @@ private:
                             "the page is not the period since the last close");
                     const auto since = stored_.settledBetween(from, *until);
                     require(pageValue("结账单数") == support::numberText(since.bills) &&
-                                pageValue("应收合计") == support::numberText(since.due),
+                                withoutUnit(pageValue("应收合计")) ==
+                                    support::numberText(since.due),
                             "the page shows " + pageValue("结账单数") + " bills, not the " +
                                 std::to_string(since.bills) + " settled since the last close");
                     const long long closes = stored_.closeCount();
@@ -613,6 +648,13 @@ private:
         return {};
     }
 
+    // A figure of the page as a number: earlier versions wrote the amount's unit in its cell.
+    static std::string withoutUnit(std::string value) {
+        constexpr std::string_view unit = " 元";
+        if (value.ends_with(unit)) value.resize(value.size() - unit.size());
+        return value;
+    }
+
     // The month of the last stored orders, from its first day to its last, in the date pickers.
     void chooseLastMonth() {
         const support::DateTime first = support::toDateTime({now_.year, now_.month, 1});
@@ -688,6 +730,7 @@ private:
     store::DatabaseSetting engine_;
     bench::ActionTimer timer_;
     std::string firstQuery_;
+    std::string countedAction_;
     testing_support::FakeDesktop desktop_;
     app::App app_;
     support::CalendarTime now_;
@@ -698,8 +741,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto options =
-        bench::parseHarnessOptions("bench_desk", argc, argv, {"all", "date"}, true);
+    const auto options = bench::parseHarnessOptions("bench_desk", argc, argv, {"all", "date"}, true,
+                                                    {"all", "date", "day_close"});
     if (!options) return 2;
     try {
         DeskBench bench(*options);

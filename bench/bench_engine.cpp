@@ -3,25 +3,40 @@
 // engine itself needs for it:
 //
 //     bench_engine <database file> [--max-seconds-per-action N] [--first-query all]
+//     bench_engine <database file>|--server <configuration file> --count all|date
 //
 // The connection is opened as the program opens its own (read-write, no per-call mutex) and left
 // with SQLite's defaults: a rollback journal, synchronous FULL. Each action is timed as
 // action_timer.h describes and reported as report.h shows. With --first-query all, only the read
 // of every order is timed, once, as engine_query_all_first: the first query of a fresh process.
+//
+// With --count, only the instructions of one read are counted, under callgrind, as
+// instruction_count.h describes, the first read of its process: every order with the fields the
+// records screen lists (engine_query_all), or the orders of the month of the last order, chosen
+// by the engine's own LIKE on their time text (engine_query_by_date). On a file the rows are
+// stepped through with a prepared statement and copied, texts and numbers, into a vector of rows;
+// on the server that --server's file names (the database veltrano-db copied into, read as it is)
+// one statement goes through PQexec and its PGresult is kept as libpq made it: callgrind counts
+// this process, libpq's work included, never the server's.
 
 #include "action_timer.h"
 #include "harness_options.h"
+#include "instruction_count.h"
 #include "program_directory.h"
 #include "report.h"
 #include "sqlite_file.h"
+#include "store/database_setting.h"
 #include "stored_orders.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <libpq-fe.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -273,12 +288,157 @@ private:
     std::string monthPrefix_;
 };
 
+// An order as the records screen lists it: its texts, and its numbers as numbers.
+struct ListedOrder {
+    std::string number;
+    std::string time;
+    std::string table;
+    std::int64_t guests = 0;
+    std::int64_t amount = 0;
+    std::int64_t state = 0;
+    std::string operatorName;
+    std::string remark;
+};
+
+// The listed columns, in the order ListedOrder holds them; ?1 the time text's beginning.
+constexpr char kListedOrders[] =
+    "SELECT 单号, 时间, 台号, 人数, 金额, 状态, 操作, 备注 FROM 流水 ORDER BY rowid";
+constexpr char kListedOrdersOfMonth[] = "SELECT 单号, 时间, 台号, 人数, 金额, 状态, 操作, 备注 "
+                                        "FROM 流水 WHERE 时间 LIKE ?1 ORDER BY rowid";
+
+// One read of the engine's, counted as instruction_count.h describes, then checked against the
+// stored orders.
+class CountedRead {
+public:
+    explicit CountedRead(const bench::HarnessOptions& options)
+        : byMonth_(options.countedAction == "date") {
+        if (options.serverConfig.empty()) {
+            directory_.emplace(options.database);
+            stored_.emplace(directory_->database());
+            file_.emplace(openConnection(directory_->database()));
+        } else {
+            const store::ReadSetting read = store::readDatabaseSetting(options.serverConfig);
+            require(read.setting && read.setting->engine == store::Engine::Postgres,
+                    options.serverConfig.string() + " names no PostgreSQL server" +
+                        (read.failure.empty() ? "" : ": " + read.failure));
+            stored_.emplace(*read.setting);
+            server_.reset(PQconnectdb(read.setting->connectionString().c_str()));
+            require(server_ && PQstatus(server_.get()) == CONNECTION_OK,
+                    "cannot reach " + read.setting->describe() + ": " +
+                        (server_ ? PQerrorMessage(server_.get()) : "out of memory"));
+        }
+        const std::string latest = stored_->latestNumber();
+        require(latest.size() == 14, "no order number in the database");
+        year_ = std::stoi(latest.substr(0, 4));
+        month_ = std::stoi(latest.substr(4, 2));
+        // No leading zeros, and 月 closes the month: the pattern matches that month alone.
+        monthPattern_ = std::to_string(year_) + "年" + std::to_string(month_) + "月%";
+    }
+
+    void count() {
+        const std::string name = byMonth_ ? "engine_query_by_date" : "engine_query_all";
+        const std::vector<std::string> numbers = file_ ? countFileRead() : countServerRead();
+        const long long expected =
+            byMonth_ ? stored_->countInMonth(year_, month_) : stored_->count();
+        require(expected > 0 && static_cast<long long>(numbers.size()) == expected,
+                name + " kept " + std::to_string(numbers.size()) + " orders, not " +
+                    std::to_string(expected));
+        const std::string monthNumber = std::to_string(year_ * 100 + month_);
+        for (const std::string& number : numbers)
+            require(!byMonth_ || number.starts_with(monthNumber),
+                    name + " kept order " + number + " of another month");
+        if (!byMonth_)
+            for (const long long place : {0LL, expected / 2, expected - 1})
+                require(numbers[static_cast<std::size_t>(place)] == stored_->numberAt(place),
+                        name + " did not keep the orders in table order");
+        bench::reportCounted(name);
+    }
+
+private:
+    using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+    using ServerConnection = std::unique_ptr<PGconn, void (*)(PGconn*)>;
+
+    // The rows kept, and their order numbers for the check.
+    std::vector<std::string> countFileRead() {
+        sqlite3* db = file_->get();
+        std::vector<ListedOrder> rows;
+        int ended = SQLITE_OK;
+        bench::countInstructions([&] {
+            sqlite3_stmt* prepared = nullptr;
+            ended = sqlite3_prepare_v2(db, byMonth_ ? kListedOrdersOfMonth : kListedOrders, -1,
+                                       &prepared, nullptr);
+            if (ended != SQLITE_OK) return;
+            const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> query(prepared,
+                                                                              sqlite3_finalize);
+            if (byMonth_)
+                sqlite3_bind_text(query.get(), 1, monthPattern_.data(),
+                                  static_cast<int>(monthPattern_.size()), SQLITE_STATIC);
+            while ((ended = sqlite3_step(query.get())) == SQLITE_ROW) {
+                ListedOrder& row = rows.emplace_back();
+                row.number = cellText(query.get(), 0);
+                row.time = cellText(query.get(), 1);
+                row.table = cellText(query.get(), 2);
+                row.guests = sqlite3_column_int64(query.get(), 3);
+                row.amount = sqlite3_column_int64(query.get(), 4);
+                row.state = sqlite3_column_int64(query.get(), 5);
+                row.operatorName = cellText(query.get(), 6);
+                row.remark = cellText(query.get(), 7);
+            }
+        });
+        require(ended == SQLITE_DONE, std::string("the read failed: ") + sqlite3_errstr(ended));
+        std::vector<std::string> numbers;
+        numbers.reserve(rows.size());
+        for (const ListedOrder& row : rows)
+            numbers.push_back(row.number);
+        return numbers;
+    }
+
+    std::vector<std::string> countServerRead() {
+        std::string sql = kListedOrders;
+        if (byMonth_) {
+            // The pattern as a literal, so that the one statement goes as it would be typed.
+            char* literal =
+                PQescapeLiteral(server_.get(), monthPattern_.data(), monthPattern_.size());
+            require(literal != nullptr, "cannot quote the month's pattern");
+            sql = kListedOrdersOfMonth;
+            sql.replace(sql.find("?1"), 2, literal);
+            PQfreemem(literal);
+        }
+        Result result(nullptr, PQclear);
+        bench::countInstructions([&] { result.reset(PQexec(server_.get(), sql.c_str())); });
+        require(result && PQresultStatus(result.get()) == PGRES_TUPLES_OK &&
+                    PQnfields(result.get()) == kOrderColumns,
+                std::string("the read failed: ") + PQerrorMessage(server_.get()));
+        std::vector<std::string> numbers;
+        for (int row = 0; row < PQntuples(result.get()); ++row)
+            numbers.emplace_back(PQgetvalue(result.get(), row, 0));
+        return numbers;
+    }
+
+    bool byMonth_;
+    std::optional<bench::ProgramDirectory> directory_;
+    std::optional<bench::StoredOrders> stored_;
+    std::optional<Connection> file_;
+    ServerConnection server_{nullptr, PQfinish};
+    int year_ = 0;
+    int month_ = 0;
+    std::string monthPattern_;
+};
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto options = bench::parseHarnessOptions("bench_engine", argc, argv, {"all"});
+    const auto options =
+        bench::parseHarnessOptions("bench_engine", argc, argv, {"all"}, true, {"all", "date"});
     if (!options) return 2;
     try {
+        if (!options->countedAction.empty()) {
+            CountedRead(*options).count();
+            return 0;
+        }
+        if (!options->serverConfig.empty()) {
+            std::cerr << "bench_engine: on a server it counts reads only (--count)\n";
+            return 2;
+        }
         EngineBench bench(*options);
         if (options->firstQuery.empty())
             bench.timeEveryAction();

@@ -7,7 +7,8 @@ namespace bench {
 
 std::optional<HarnessOptions> parseHarnessOptions(std::string_view program, int argc, char** argv,
                                                   const std::vector<std::string>& firstQueries,
-                                                  bool onServerToo) {
+                                                  bool onServerToo,
+                                                  const std::vector<std::string>& countedActions) {
     HarnessOptions options;
     bool valid = true;
     for (int i = 1; i < argc && valid; ++i) {
@@ -19,9 +20,15 @@ std::optional<HarnessOptions> parseHarnessOptions(std::string_view program, int 
                 valid = false;
             }
             valid = valid && options.maxSecondsPerAction > 0;
-        } else if (argument == "--first-query" && i + 1 < argc && options.firstQuery.empty()) {
+        } else if (argument == "--first-query" && i + 1 < argc && options.firstQuery.empty() &&
+                   options.countedAction.empty()) {
             options.firstQuery = argv[++i];
             valid = std::ranges::find(firstQueries, options.firstQuery) != firstQueries.end();
+        } else if (argument == "--count" && i + 1 < argc && options.countedAction.empty() &&
+                   options.firstQuery.empty()) {
+            options.countedAction = argv[++i];
+            valid =
+                std::ranges::find(countedActions, options.countedAction) != countedActions.end();
         } else if (argument == "--server" && onServerToo && i + 1 < argc &&
                    options.serverConfig.empty()) {
             options.serverConfig = argv[++i];
@@ -44,6 +51,12 @@ std::optional<HarnessOptions> parseHarnessOptions(std::string_view program, int 
         std::cerr << " [--first-query ";
         for (const std::string& query : firstQueries)
             std::cerr << (&query == &firstQueries.front() ? "" : "|") << query;
+        std::cerr << ']';
+    }
+    if (!countedActions.empty()) {
+        std::cerr << " [--count ";
+        for (const std::string& action : countedActions)
+            std::cerr << (&action == &countedActions.front() ? "" : "|") << action;
         std::cerr << ']';
     }
     std::cerr << '\n';
