@@ -507,7 +507,7 @@ private:
     // ----- The day close screen -----
 
     // 日结 on the toolbar: the page of everything since the last close, up to the clock (the last
-    // day's bills, with those settled and deleted above), and the list of every close.
+    // day's bills, with those settled and deleted above), and the list of closes.
     Action openDayCloseScreen() {
         auto until = std::make_shared<std::string>();
         return {"open_day_close_screen",
@@ -530,12 +530,12 @@ private:
                                     support::numberText(since.due),
                             "the page shows " + pageValue("结账单数") + " bills, not the " +
                                 std::to_string(since.bills) + " settled since the last close");
+                    // Every close, or the first page of them where the list is paged: the
+                    // newest first either way, without a gap.
                     const long long closes = stored_.closeCount();
-                    require(pastCloses().rowCount() == closes &&
-                                (closes == 0 ||
-                                 pastCloses().cellText(0, 0) ==
-                                     "Z" + support::numberText(stored_.lastCloseNumber())),
-                            "the screen does not list every close, the newest first");
+                    const int listed = pastCloses().rowCount();
+                    require(listed <= closes && (closes == 0 || newestClosesListed(listed)),
+                            "the screen does not list the newest closes first, without a gap");
                     pageBills_ = since.bills;
                 }};
     }
@@ -646,6 +646,15 @@ private:
         for (int row = 0; row < page.rowCount(); ++row)
             if (page.cellText(row, 0) == item) return page.cellText(row, 1);
         return {};
+    }
+
+    // Whether the list of closes begins with the newest and its `listed` rows go down one Z
+    // number at a time.
+    bool newestClosesListed(int listed) {
+        const long long newest = stored_.lastCloseNumber();
+        return listed > 0 && pastCloses().cellText(0, 0) == "Z" + support::numberText(newest) &&
+               pastCloses().cellText(listed - 1, 0) ==
+                   "Z" + support::numberText(newest - listed + 1);
     }
 
     // A figure of the page as a number: earlier versions wrote the amount's unit in its cell.
