@@ -1,5 +1,6 @@
 #include "dayclose/day_close_screen.h"
 
+#include "app/action.h"
 #include "app/permissions.h"
 #include "app/work_screens.h"
 #include "dayclose/day_figures.h"
@@ -97,12 +98,13 @@ void showDifference(app::App& app, const ScreenState& state) {
 
 // The page of everything since the last close, up to now.
 void showCurrentPage(app::App& app, ScreenState& state) {
-    const ComputedDay day = computeDay(app, now(app));
+    app::Action action(app, screenOf(app));
+    const ComputedDay day = computeDay(action, now(app));
     state.current = day.figures;
     if (!day.figures) {
         screenOf(app).listView("超级列表框_本次").deleteAllRows();
         showDifference(app, state);
-        return app.reportFailure(screenOf(app), "日结数据计算失败：" + day.failure + "，请检查！");
+        return action.reportFailure("日结数据计算失败：" + day.failure + "，请检查！");
     }
     showPage(app, "本次日结", *day.figures, nullptr);
     showDifference(app, state);
@@ -111,8 +113,9 @@ void showCurrentPage(app::App& app, ScreenState& state) {
 void fillHistory(app::App& app, ScreenState& state) {
     ui::ListView& list = screenOf(app).listView("超级列表框_日结");
     list.deleteAllRows();
-    auto closes = listCloses(app);
-    if (!closes) return app.reportFailure(screenOf(app), app::kReadFailed);
+    app::Action action(app, screenOf(app));
+    auto closes = listCloses(action);
+    if (!closes) return action.reportFailure(app::kReadFailed);
     state.closes = std::move(*closes);
     ui::ListView::RowBurst rows(list);
     for (const DayClose& close : state.closes)
@@ -148,9 +151,17 @@ void confirm(app::App& app, ScreenState& state) {
                     ui::kQuestionOkCancel) != ui::kOk)
         return;
 
-    const ClosedDay closed = closeDay(app, now(app), *counted, *nextFloat);
-    if (!closed.close)
-        return app.reportFailure(screen, "日结失败：" + closed.failure + "，请检查！");
+    ClosedDay closed;
+    {
+        app::Action telling(app, screen);
+        {
+            // The close's own work, rolled back when it failed before the failure is told.
+            app::Action work(app, screen);
+            closed = closeDay(work, now(app), *counted, *nextFloat);
+        }
+        if (!closed.close)
+            return telling.reportFailure("日结失败：" + closed.failure + "，请检查！");
+    }
     const std::string z = zNumber(closed.close->number);
     screen.editBox("编辑框_实点现金").setContent("");
     screen.editBox("编辑框_备用金").setContent("");

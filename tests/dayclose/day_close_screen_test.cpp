@@ -148,6 +148,32 @@ TEST_F(DayCloseScreenTest, APastPageIsShownAgainAndExported) {
     EXPECT_NE(written.find("700"), std::string::npos);
 }
 
+// Each click's work ends with it, a refused close's write included.
+TEST_F(DayCloseScreenTest, NothingAHandlerOpenedStaysOpenAfterIt) {
+    run([&] {
+        openDayClose();
+        EXPECT_FALSE(app.database.IsOpen());
+        const auto leavesNothingOpen = [&](const char* button) {
+            cashier().click(button);
+            EXPECT_FALSE(app.database.IsOpen()) << button;
+            EXPECT_FALSE(app.database.InTransaction()) << button;
+        };
+        leavesNothingOpen("按钮_刷新");
+        cashier().type("编辑框_实点现金", "80");
+        cashier().type("编辑框_备用金", "0");
+        executeSql("CREATE TRIGGER refuse BEFORE INSERT ON 日结 BEGIN "
+                   "SELECT RAISE(ABORT, 'the disk refuses'); END");
+        leavesNothingOpen("按钮_确认日结");
+        EXPECT_EQ(lastMessage(), "日结失败：日结保存失败，请检查！");
+        executeSql("DROP TRIGGER refuse");
+        // The backup that follows a close is work of its own.
+        cashier().click("按钮_确认日结");
+        EXPECT_FALSE(app.database.InTransaction());
+        EXPECT_EQ(lastMessage(), "日结成功：Z1！");
+    });
+    EXPECT_EQ(querySql("SELECT COUNT(*) FROM 结账记录 WHERE 日结序号 = 1"), "2");
+}
+
 TEST_F(DayCloseScreenTest, ConfirmingNeedsTheRightToSettleAndExportingTheRightToExport) {
     addUser("服务员", "1", "1000000000");
     logins = {{"服务员", "1"}};
