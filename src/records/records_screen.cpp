@@ -5,6 +5,8 @@
 #include "app/work_screens.h"
 #include "records/deletion_log.h"
 #include "records/export.h"
+#include "records/opening_days.h"
+#include "store/query.h"
 #include "store/schema.h"
 #include "support/checked_math.h"
 #include "support/date_time.h"
@@ -24,7 +26,6 @@ namespace {
 namespace orders = store::schema::orders;
 namespace lines = store::schema::orderLines;
 using Query = app::App::RecordsQuery;
-using Day = std::tuple<int, int, int>;
 
 // Adds while the sum fits; false when it does not.
 bool addTo(std::int64_t& total, std::int64_t value) {
@@ -79,6 +80,15 @@ void warn(app::App& app, std::string_view text) {
     app.message(app.recordsScreen, text, ui::kWarningBox);
 }
 
+// An order as a row of the order list: its number, time, dining table, operator and remark, then
+// guests, amount and state.
+void addOrderRow(ui::ListView::RowBurst& list, Totals& totals, const std::string (&texts)[5],
+                 std::int64_t guests, std::int64_t amount, bool settled) {
+    list.add({"", texts[0], texts[1], texts[2], support::numberText(guests),
+              support::numberText(amount), settled ? "已结账" : "未结账", texts[3], texts[4]});
+    totals.add(guests, amount, settled);
+}
+
 // Reads the orders cursor's current record into a row of the order list. The fields are named
 // once and the texts read into the same buffers, so that years of orders fill the list without
 // a lookup or an allocation a field.
@@ -90,24 +100,14 @@ public:
           amount_(field(orders::kAmount)), state_(field(orders::kState)),
           operator_(field(orders::kOperator)), remark_(field(orders::kRemark)) {}
 
-    const std::string& time() {
-        cursor_.ReadText(time_, texts_[1]);
-        return texts_[1];
-    }
-
     void append(ui::ListView::RowBurst& list, Totals& totals) {
         cursor_.ReadText(number_, texts_[0]);
         cursor_.ReadText(time_, texts_[1]);
         cursor_.ReadText(table_, texts_[2]);
         cursor_.ReadText(operator_, texts_[3]);
         cursor_.ReadText(remark_, texts_[4]);
-        const std::int64_t guests = cursor_.ReadInt(guests_);
-        const std::int64_t amount = cursor_.ReadInt(amount_);
-        const bool settled = cursor_.ReadInt(state_) != 0;
-        list.add({"", texts_[0], texts_[1], texts_[2], support::numberText(guests),
-                  support::numberText(amount), settled ? "已结账" : "未结账", texts_[3],
-                  texts_[4]});
-        totals.add(guests, amount, settled);
+        addOrderRow(list, totals, texts_, cursor_.ReadInt(guests_), cursor_.ReadInt(amount_),
+                    cursor_.ReadInt(state_) != 0);
     }
 
 private:
@@ -183,9 +183,9 @@ void showSelectedOrder(app::App& app) {
     action.reportIfFailed(app::kReadFailed);
 }
 
-// Walks every order, listing those `wanted` lets through, and notes the file's commit count
-// taken before the walk; the count is kept only when every order could be read.
-template <typename Wanted> bool listOrders(app::Action& action, Listing& listing, Wanted&& wanted) {
+// Lists every order in table order, and notes the file's commit count taken before the walk; the
+// count is kept only when every order could be read.
+bool listAllOrders(app::Action& action, Listing& listing) {
     listing.commits.reset();
     listing.totals = {};
     std::optional<std::uint32_t> commits;
@@ -194,9 +194,40 @@ template <typename Wanted> bool listOrders(app::Action& action, Listing& listing
         commits = action.app().database.CommitCount();
         OrderRows rows(table);
         ui::ListView::RowBurst list(orderList(action.app()));
-        table.ForEachRecord([&] {
-            if (wanted(rows)) rows.append(list, listing.totals);
-        });
+        table.ForEachRecord([&] { rows.append(list, listing.totals); });
+    }
+    if (action.failed()) return false;
+    listing.commits = commits;
+    return true;
+}
+
+// Lists the orders opened from the first day to the last, in table order, as listAllOrders does.
+// The engine leaves out the orders whose time text cannot name a day in the range; each order it
+// hands over is then judged by its opening day, as every order would be.
+bool listOrdersOpenedBetween(app::Action& action, Listing& listing, const Day& first,
+                             const Day& last) {
+    listing.commits.reset();
+    listing.totals = {};
+    std::optional<std::uint32_t> commits;
+    if (action.openData()) {
+        const store::Database& database = action.app().database;
+        commits = database.CommitCount();
+        const std::string filter = openingDayFilter(first, last);
+        store::Query rows(database,
+                          "SELECT 单号, 时间, 台号, 操作, 备注, 人数, 金额, 状态 FROM 流水" +
+                              (filter.empty() ? "" : " WHERE " + filter) + " ORDER BY rowid");
+        ui::ListView::RowBurst list(orderList(action.app()));
+        std::string texts[5];
+        while (rows.next()) {
+            texts[1] = rows.text(1);
+            const Day opened = openingDay(texts[1]);
+            if (opened < first || last < opened) continue;
+            texts[0] = rows.text(0);
+            for (int column = 2; column < 5; ++column)
+                texts[column] = rows.text(column);
+            addOrderRow(list, listing.totals, texts, rows.integer(5), rows.integer(6),
+                        rows.integer(7) != 0);
+        }
     }
     if (action.failed()) return false;
     listing.commits = commits;
@@ -207,19 +238,10 @@ void queryAll(app::App& app, Listing& listing) {
     orderList(app).deleteAllRows();
     lineList(app).deleteAllRows();
     app::Action action(app, app.recordsScreen);
-    const bool read = listOrders(action, listing, [](OrderRows&) { return true; });
+    const bool read = listAllOrders(action, listing);
     showTotals(app, listing.totals);
     app.lastRecordsQuery = Query::All;
     if (!read) action.reportFailure(app::kReadFailed);
-}
-
-// A calendar date, the time of day dropped; moments outside 1 January 100 to 31 December 9999
-// count as the nearer end.
-Day calendarDate(support::DateTime moment) {
-    if (!(moment >= support::kUnreadableDateTime)) return {100, 1, 1};
-    const auto time = support::toCalendarTime(moment);
-    if (!time) return {9999, 12, 31};
-    return {time->year, time->month, time->day};
 }
 
 std::pair<Day, Day> chosenDays(app::App& app) {
@@ -232,11 +254,7 @@ void queryByDate(app::App& app, Listing& listing) {
     const auto [first, last] = chosenDays(app);
     {
         app::Action action(app, app.recordsScreen);
-        const bool read =
-            listOrders(action, listing, [&, first = first, last = last](OrderRows& rows) {
-                const Day opened = calendarDate(support::ParseDateTimeText(rows.time()));
-                return first <= opened && opened <= last;
-            });
+        const bool read = listOrdersOpenedBetween(action, listing, first, last);
         // Orders that could not be read are not "no orders in that time".
         if (!read) {
             showTotals(app, listing.totals);
