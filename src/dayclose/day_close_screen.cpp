@@ -18,7 +18,11 @@
 namespace dayclose {
 namespace {
 
-// What the screen holds between its handlers: the page since the last close, and every close.
+// The closes listed at a time: a decade of closes is not read to open the screen.
+constexpr int kClosesAPage = 100;
+
+// What the screen holds between its handlers: the page since the last close, and the closes
+// listed, the newest first, row for row.
 struct ScreenState {
     std::optional<DayFigures> current;
     std::vector<DayClose> closes;
@@ -110,18 +114,30 @@ void showCurrentPage(app::App& app, ScreenState& state) {
     showDifference(app, state);
 }
 
-void fillHistory(app::App& app, ScreenState& state) {
-    ui::ListView& list = screenOf(app).listView("超级列表框_日结");
-    list.deleteAllRows();
-    app::Action action(app, screenOf(app));
-    auto closes = listCloses(action);
-    if (!closes) return action.reportFailure(app::kReadFailed);
-    state.closes = std::move(*closes);
-    ui::ListView::RowBurst rows(list);
-    for (const DayClose& close : state.closes)
+// Adds the page of closes before the last listed to the list; the button for more is offered while
+// any are left.
+void listOlderCloses(app::App& app, ScreenState& state) {
+    ui::Window& screen = screenOf(app);
+    app::Action action(app, screen);
+    const auto page = listCloses(
+        action, state.closes.empty() ? std::nullopt : std::optional(state.closes.back().number),
+        kClosesAPage);
+    if (!page) return action.reportFailure(app::kReadFailed);
+    screen.control("按钮_更早").setDisabled(!page->more);
+    ui::ListView::RowBurst rows(screen.listView("超级列表框_日结"));
+    for (const DayClose& close : page->closes) {
         rows.add({zNumber(close.number), close.closedAt, support::numberText(close.figures.bills),
                   support::numberText(close.figures.due), support::numberText(close.difference),
                   close.closedBy});
+        state.closes.push_back(close);
+    }
+}
+
+// The newest closes, from the top.
+void fillHistory(app::App& app, ScreenState& state) {
+    screenOf(app).listView("超级列表框_日结").deleteAllRows();
+    state.closes.clear();
+    listOlderCloses(app, state);
 }
 
 void open(app::App& app, ScreenState& state) {
@@ -206,6 +222,7 @@ void bindDayCloseScreen(app::App& app) {
     def.control("按钮_确认日结").on.clicked = [&app, state] { confirm(app, *state); };
     def.control("按钮_查看").on.clicked = [&app, state] { showChosenClose(app, *state); };
     def.control("按钮_导出").on.clicked = [&app] { exportPage(app); };
+    def.control("按钮_更早").on.clicked = [&app, state] { listOlderCloses(app, *state); };
 }
 
 } // namespace dayclose

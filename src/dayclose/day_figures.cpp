@@ -231,13 +231,24 @@ ComputedDay computeDay(app::App& app, const std::string& until) {
     return computeDay(action, until);
 }
 
-std::optional<std::vector<DayClose>> listCloses(app::Action& action) {
+namespace {
+
+// The closes numbered below `below` (all when nothing), the newest first, at most `most` of them
+// when given: through the Z number's index, so a page reads its own closes whatever the number of
+// closes before it.
+std::optional<std::vector<DayClose>> readCloses(app::Action& action,
+                                                std::optional<std::int64_t> below,
+                                                std::optional<std::int64_t> most) {
     if (!action.openData()) return std::nullopt;
-    store::Query all(action.app().database,
-                     "SELECT 序号, 日结时间, 操作员, 开始, 结束, 首单, 末单, 单数, 人数, 应收合计, "
-                     "现金, 微信, 支付宝, 银行卡, 其他, 未记录, 现金实收, 现金找零, 备用金, "
-                     "应有现金, 实点现金, 差额, 未结单数, 未结金额, 删除单数, 删除金额, "
-                     "下次备用金 FROM 日结 ORDER BY 序号 DESC");
+    store::Query all(
+        action.app().database,
+        std::string("SELECT 序号, 日结时间, 操作员, 开始, 结束, 首单, 末单, 单数, 人数, "
+                    "应收合计, 现金, 微信, 支付宝, 银行卡, 其他, 未记录, 现金实收, "
+                    "现金找零, 备用金, 应有现金, 实点现金, 差额, 未结单数, 未结金额, "
+                    "删除单数, 删除金额, 下次备用金 FROM 日结") +
+            (below ? " WHERE 序号 < ?" : "") + " ORDER BY 序号 DESC" + (most ? " LIMIT ?" : ""));
+    if (below) all.bind(*below);
+    if (most) all.bind(*most);
     std::vector<DayClose> list;
     while (all.next()) {
         DayClose close;
@@ -265,9 +276,23 @@ std::optional<std::vector<DayClose>> listCloses(app::Action& action) {
     return list;
 }
 
+} // namespace
+
+std::optional<ClosesPage> listCloses(app::Action& action, std::optional<std::int64_t> below,
+                                     int count) {
+    // One more than the page tells whether any is left after it.
+    auto closes = readCloses(action, below, std::int64_t{count} + 1);
+    if (!closes) return std::nullopt;
+    ClosesPage page;
+    page.more = closes->size() > static_cast<std::size_t>(count);
+    if (page.more) closes->resize(static_cast<std::size_t>(count));
+    page.closes = std::move(*closes);
+    return page;
+}
+
 std::optional<std::vector<DayClose>> listCloses(app::App& app) {
     app::Action action(app, app.dayCloseScreen);
-    return listCloses(action);
+    return readCloses(action, std::nullopt, std::nullopt);
 }
 
 } // namespace dayclose

@@ -72,8 +72,17 @@ ClosedDay closeDay(app::Action& action, const std::string& until, std::int64_t c
 ClosedDay closeDay(app::App& app, const std::string& until, std::int64_t countedCash,
                    std::int64_t nextFloat);
 
+// A page of the closes, the newest first, and whether older ones are left after it.
+struct ClosesPage {
+    std::vector<DayClose> closes;
+    bool more = false;
+};
+
+// At most `count` closes numbered below `below` (from the newest when nothing), the newest first;
+// nothing when they could not be read.
+std::optional<ClosesPage> listCloses(app::Action& action, std::optional<std::int64_t> below,
+                                     int count);
 // Every close, the newest first; nothing when they could not be read.
-std::optional<std::vector<DayClose>> listCloses(app::Action& action);
 std::optional<std::vector<DayClose>> listCloses(app::App& app);
 
 } // namespace dayclose
