@@ -19,6 +19,9 @@ class ServerDatabase {
 public:
     explicit ServerDatabase(const std::filesystem::path& file = {},
                             std::string folder = VELTRANO_TEST_POSTGRES_FOLDER);
+    // An empty database of its own instead, for a test that makes its own tables.
+    struct Empty {};
+    explicit ServerDatabase(Empty, std::string folder = VELTRANO_TEST_POSTGRES_FOLDER);
     ServerDatabase(const ServerDatabase&) = delete;
     ServerDatabase& operator=(const ServerDatabase&) = delete;
     ~ServerDatabase();
