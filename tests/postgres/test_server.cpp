@@ -16,7 +16,11 @@ std::string testServer(const std::string& database, const std::string& folder) {
     return "host=" + folder + " user=veltrano dbname=" + database + " connect_timeout=5";
 }
 
-ServerDatabase::ServerDatabase(Empty, std::string folder) : folder_(std::move(folder)) {
+ServerDatabase::ServerDatabase(Empty) : folder_(VELTRANO_TEST_POSTGRES_FOLDER) {
+    create();
+}
+
+void ServerDatabase::create() {
     static std::atomic<int> made{0};
     name_ = "counter_" + std::to_string(::getpid()) + "_" + std::to_string(made++);
     store::PgConnection admin(testServer("postgres", folder_));
@@ -25,7 +29,8 @@ ServerDatabase::ServerDatabase(Empty, std::string folder) : folder_(std::move(fo
 }
 
 ServerDatabase::ServerDatabase(const std::filesystem::path& file, std::string folder)
-    : ServerDatabase(Empty{}, std::move(folder)) {
+    : folder_(std::move(folder)) {
+    create();
     store::PgConnection server(testServer(name_, folder_));
     TestDirectory directory;
     const std::filesystem::path source =
