@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/current_user.h"
-#include "store/cursor.h"
-#include "store/database.h"
 #include "store/database_setting.h"
+#include "store/database.h"
+#include "store/cursor.h"
 #include "ui/desktop.h"
 #include "ui/window.h"
 

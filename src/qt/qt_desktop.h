@@ -57,8 +57,8 @@ public:
     void postToScreen(std::function<void()> step) override;
     void finishBackgroundWork() override;
     bool startOwnProcess(const std::vector<std::string>& arguments) override;
-    // The program startOwnProcess starts: this executable, unless a program directory was given
-    // (a test's run, whose executable is the test's), where none is until one is set here.
+    // The program startOwnProcess starts: this executable. When a program directory was given (a
+    // test's run, whose executable is the test's) there is none until one is set here.
     void useOwnProgram(const std::filesystem::path& program) { ownProgram_ = program; }
     void startTimer(ui::Timer& timer) override;
     void stopTimer(ui::Timer& timer) override;

@@ -122,7 +122,8 @@ public:
     void runPrintJob(std::function<void()> work, std::function<void()> done) override;
     void postToScreen(std::function<void()> step) override { step(); }
     void finishBackgroundWork() override {}
-    // Noted in ownProcesses; started when onOwnProcess says so, which gives the answer.
+    // Noted in ownProcesses, then handed to onOwnProcess, whose answer it gives; without one it is
+    // taken as started.
     bool startOwnProcess(const std::vector<std::string>& arguments) override;
     void startTimer(ui::Timer& timer) override { runningTimers_.insert(&timer); }
     void stopTimer(ui::Timer& timer) override { runningTimers_.erase(&timer); }
