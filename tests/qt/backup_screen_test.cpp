@@ -186,7 +186,7 @@ TEST(RealProgram, TheRunEndsWhileTheStartsBackupIsHeldAndAProcessOfItsOwnMakesIt
             testing_support::clickButton(desktop, veltrano.loginScreen, "按钮_取消");
         });
         person.start();
-        QTimer::singleShot(20000, [&] { veltrano.mainWindow.close(); });
+        QTimer::singleShot(20000, &person, [&] { veltrano.mainWindow.close(); });
         // A run that waited for the backup would wait for ever: after a long while the latch
         // gives way, so that the test fails rather than hangs.
         std::mutex mutex;
