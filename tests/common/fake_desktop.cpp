@@ -112,6 +112,11 @@ void FakeDesktop::runInBackground(std::function<void()> work, std::function<void
         done();
 }
 
+bool FakeDesktop::startOwnProcess(const std::vector<std::string>& arguments) {
+    ownProcesses.push_back(arguments);
+    return onOwnProcess ? onOwnProcess(arguments) : true;
+}
+
 void FakeDesktop::deliverBackgroundWork() {
     while (!heldDone_.empty()) {
         auto done = std::move(heldDone_.front());

@@ -76,6 +76,8 @@ public:
     std::vector<ui::SaveFileRequest> saveRequests;
     std::vector<std::string> folderTitles;
     int backgroundRuns = 0;
+    std::vector<std::vector<std::string>> ownProcesses;
+    std::function<bool(const std::vector<std::string>& arguments)> onOwnProcess;
     std::vector<std::vector<std::string>> popups; // the captions of each popup menu shown
     std::vector<std::string> shownWindows;        // names, in the order they were shown
     std::vector<int> appliedSkins;
@@ -122,6 +124,9 @@ public:
     void runPrintJob(std::function<void()> work, std::function<void()> done) override;
     void postToScreen(std::function<void()> step) override { step(); }
     void finishBackgroundWork() override {}
+    // Noted in ownProcesses, then handed to onOwnProcess, whose answer it gives; without one it is
+    // taken as started.
+    bool startOwnProcess(const std::vector<std::string>& arguments) override;
     void startTimer(ui::Timer& timer) override { runningTimers_.insert(&timer); }
     void stopTimer(ui::Timer& timer) override { runningTimers_.erase(&timer); }
     void applySkin(int skin) override { appliedSkins.push_back(skin); }
