@@ -31,6 +31,30 @@ protected:
     std::string current() { return app.orderScreen.label("标签_单号").caption(); }
 };
 
+// A refusal because another counter moved the order on is a warning; the order read afresh after
+// it, when that read fails, is told as a failure of its own.
+TEST_F(DeskWorkTest, AnOrderMovedOnElsewhereIsToldAndSoIsTheOrderThatCouldNotBeReadAfterIt) {
+    app.database.SetBusyTimeout(20);
+    run([&] {
+        person(app.mainWindow).clickToolButton("工具条1", 3);
+        openTable("大厅01");
+        executeSql("INSERT INTO 明细 (单号, 菜品, 单价, 数量, 金额, 分类) VALUES ('" + current() +
+                   "', '米饭', 2, 1, 2, '主食')");
+        // The next read of the lines meets a file another program holds whole.
+        std::optional<OtherProgram> backup;
+        desktop.onMessage = [&](const testing_support::ShownMessage&) {
+            if (!backup) backup.emplace(directory.file("cysj.db"), OtherProgram::Hold::Everything);
+        };
+        addDish("主食", "米饭/2元");
+        desktop.onMessage = nullptr;
+        backup.reset();
+    });
+    EXPECT_EQ(desktop.messageTexts(),
+              (std::vector<std::string>{"开台成功！",
+                                        "要添加的菜品已存在，如需增加数量请按 ‘ 数量+ ’ 按钮！",
+                                        "读取数据失败，请检查！"}));
+}
+
 // Settings written within a handler's work are all stored or none, and their transaction is
 // over when the call returns, so that the handler may tell the outcome at once.
 TEST_F(DeskWorkTest, SettingsStoredWithinAHandlersWorkEndTheirTransactionWithTheCall) {

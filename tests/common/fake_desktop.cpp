@@ -128,6 +128,7 @@ void FakeDesktop::runPrintJob(std::function<void()> work, std::function<void()> 
 int FakeDesktop::showMessageBox(std::string_view text, int flags, std::string_view title,
                                 ui::Window* owner) {
     messages.push_back({std::string(text), flags, std::string(title), owner});
+    if (onMessage) onMessage(messages.back());
     if (messageAnswers.empty()) return ui::kOk;
     const int answer = messageAnswers.front();
     messageAnswers.pop_front();

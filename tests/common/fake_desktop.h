@@ -58,6 +58,8 @@ public:
     std::filesystem::path directory;
     std::function<void(ui::Window&)> onModal;
     std::deque<int> messageAnswers;
+    // Runs while each message box is up, before it is answered.
+    std::function<void(const ShownMessage&)> onMessage;
     std::deque<std::optional<std::string>> inputAnswers;            // nothing: Cancel
     std::deque<std::optional<std::filesystem::path>> saveAnswers;   // nothing: Cancel
     std::deque<std::optional<std::string>> popupAnswers;            // a caption to choose
