@@ -33,9 +33,4 @@ bool fillOrderList(app::Action& action) {
     return !action.failed();
 }
 
-bool fillOrderList(app::App& app) {
-    app::Action action(app, app.checkoutScreen);
-    return fillOrderList(action);
-}
-
 } // namespace ordering

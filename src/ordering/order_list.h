@@ -9,6 +9,5 @@ namespace ordering {
 // and boxes are emptied first. False when the action could not read everything so far; the
 // caller tells the user.
 bool fillOrderList(app::Action& action);
-bool fillOrderList(app::App& app);
 
 } // namespace ordering

@@ -180,11 +180,6 @@ bool fillOpenTables(app::Action& action, std::string_view tableToSelect) {
     return read;
 }
 
-bool fillOpenTables(app::App& app, std::string_view tableToSelect) {
-    app::Action action(app, app.orderScreen);
-    return fillOpenTables(action, tableToSelect);
-}
-
 void showNoCurrentOrder(app::App& app) {
     ui::Window& screen = app.orderScreen;
     screen.listView("超级列表框_点菜").deleteAllRows();

@@ -22,7 +22,6 @@ bool fillDishes(app::Action& action);
 bool fillDishes(app::App& app);
 // Lists the tables with an open order; a name given selects that table and makes it current.
 bool fillOpenTables(app::Action& action, std::string_view tableToSelect = {});
-bool fillOpenTables(app::App& app, std::string_view tableToSelect = {});
 // The screen as before an order is chosen: no number, table or opening time, no lines, and 0
 // guests, dishes and amount.
 void showNoCurrentOrder(app::App& app);

@@ -29,7 +29,75 @@ protected:
         counter().chooseItem("卷帘式菜单_点菜", dish);
     }
     std::string current() { return app.orderScreen.label("标签_单号").caption(); }
+
+    // While each message is up, another program writes to the file at once: no transaction and
+    // no lock of the program's keeps it waiting.
+    void writeDuringEachMessage() {
+        desktop.onMessage = [this](const testing_support::ShownMessage& message) {
+            EXPECT_FALSE(app.database.InTransaction()) << message.text;
+            executeSql("UPDATE 用户 SET 皮肤 = 皮肤");
+        };
+    }
 };
+
+TEST_F(DeskWorkTest, EveryMessageOfTheCounterWaitsWithTheFileFreeAndNothingStaysOpenAfterwards) {
+    run([&] {
+        writeDuringEachMessage();
+        const auto between = [&](const char* step) { EXPECT_FALSE(app.database.IsOpen()) << step; };
+        person(app.mainWindow).clickToolButton("工具条1", 3);
+        between("order screen opened");
+        openTable("大厅01");
+        between("table opened");
+        const std::string first = current();
+
+        // Another counter took a table this screen still shows free.
+        executeSql("INSERT INTO 流水 (单号, 时间, 台号, 人数, 金额, 状态, 操作) VALUES "
+                   "('20221028130000', '2022年10月28日13时', '大厅02', 2, 0, 0, '收银')");
+        openTable("大厅02");
+        between("table found taken");
+
+        addDish("热菜", "红烧肉/48元");
+        between("dish added");
+        executeSql("INSERT INTO 明细 (单号, 菜品, 单价, 数量, 金额, 分类) VALUES ('" + first +
+                   "', '米饭', 2, 1, 2, '主食'); UPDATE 流水 SET 金额 = 50 WHERE 单号 = '" + first +
+                   "'");
+        addDish("主食", "米饭/2元");
+        between("dish found there");
+        EXPECT_EQ(app.orderScreen.listView("超级列表框_点菜").rowCount(), 2);
+
+        person(app.mainWindow).clickToolButton("工具条1", 4);
+        between("checkout screen opened");
+        cashier().clickRow("超级列表框_流水", 0);
+        between("bill chosen");
+        ASSERT_EQ(app.checkoutScreen.label("标签_台号").caption(), "大厅01");
+        cashier().type("编辑框_金额", "100");
+        executeSql("UPDATE 流水 SET 金额 = 60 WHERE 单号 = '" + first + "'");
+        cashier().click("按钮_结账");
+        between("amount found changed");
+        cashier().click("按钮_结账");
+        between("bill settled");
+
+        // The order the screen still shows was settled: a change of it is refused.
+        counter().pick("组合框_切换", "大厅02");
+        counter().click("按钮_切换");
+        between("order switched");
+        executeSql("UPDATE 流水 SET 状态 = 1 WHERE 台号 = '大厅02'");
+        addDish("热菜", "红烧肉/48元");
+        between("order found settled");
+
+        desktop.inputAnswers = {"今日例汤：紫菜蛋花"};
+        person(app.mainWindow).chooseMenuItem("公告设置");
+        between("announcement set");
+        person(app.mainWindow).pick("组合框_皮肤", 2);
+        between("skin stored");
+    });
+    EXPECT_EQ(desktop.messageTexts(),
+              (std::vector<std::string>{"开台成功！", "您要开的台号已开或未结账，请更换台号！",
+                                        "要添加的菜品已存在，如需增加数量请按 ‘ 数量+ ’ 按钮！",
+                                        "此单金额已变动，请核对后再结账！", "结账成功！",
+                                        "此单已结账或已删除，不能再修改！", "公告设置成功！"}));
+    EXPECT_EQ(userField("管理员", "皮肤"), 2);
+}
 
 // A refusal because another counter moved the order on is a warning; the order read afresh after
 // it, when that read fails, is told as a failure of its own.
