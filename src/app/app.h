@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/current_user.h"
-#include "store/database_setting.h"
-#include "store/database.h"
 #include "store/cursor.h"
+#include "store/database.h"
+#include "store/database_setting.h"
 #include "ui/desktop.h"
 #include "ui/window.h"
 
@@ -54,6 +54,9 @@ public:
     int message(ui::Window& owner, std::string_view text, int flags);
     // Whether a handler waits for a message box to be answered: its cursors may be open.
     bool showingMessage() const { return messagesShown_ > 0; }
+    // Whether a handler's work is under way (an action, see Action): its cursors are open, and it
+    // may be in the middle of a change.
+    bool actionUnderWay() const { return actionsUnderWay_ > 0; }
     // Tells that an action failed with its warning. The first time the file is found damaged, the
     // damage is told instead, with the file and what to do; a server out of reach is told as
     // that.
