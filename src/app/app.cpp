@@ -18,6 +18,7 @@ App::App(ui::Desktop& desktop)
 int App::run() {
     mainWindow.open(desktop_);
     if (mainWindow.isOpen()) desktop_.runUntilClosed(mainWindow);
+    if (onLeaving) onLeaving();
     desktop_.finishBackgroundWork();
     if (startedUp_ && onExit) onExit();
     return 0;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/current_user.h"
-#include "store/database_setting.h"
-#include "store/database.h"
 #include "store/cursor.h"
+#include "store/database.h"
+#include "store/database_setting.h"
 #include "ui/desktop.h"
 #include "ui/window.h"
 
@@ -24,8 +24,8 @@ public:
 
     ui::Desktop& desktop() const { return desktop_; }
 
-    // Opens the main window and runs until it is gone, then waits for background work and runs
-    // the exit work. The exit code is 0 on every way out.
+    // Opens the main window and runs until it is gone, then stops what can stop, waits for the
+    // rest of the background work and runs the exit work. The exit code is 0 on every way out.
     int run();
     // Asks the run to end: the main window closes as soon as the start-up steps see it.
     void endProgram() { ending_ = true; }
@@ -54,6 +54,9 @@ public:
     int message(ui::Window& owner, std::string_view text, int flags);
     // Whether a handler waits for a message box to be answered: its cursors may be open.
     bool showingMessage() const { return messagesShown_ > 0; }
+    // Whether a handler's work is under way (an action, see Action): its cursors are open, and it
+    // may be in the middle of a change.
+    bool actionUnderWay() const { return actionsUnderWay_ > 0; }
     // Tells that an action failed with its warning. The first time the file is found damaged, the
     // damage is told instead, with the file and what to do; a server out of reach is told as
     // that.
@@ -101,6 +104,9 @@ public:
     // before the login, and at the end after the main window is gone when the start got that far.
     std::function<void()> onStartUp;
     std::function<void()> onExit;
+    // As soon as the main window is gone, before the run waits for background work: work that
+    // another process can finish stops here rather than hold up the end.
+    std::function<void()> onLeaving;
     // After the first login, the main window ready for the user.
     std::function<void()> onLoggedIn;
     // A backup made now, off the screen thread (after a day close); nothing when none is bound.

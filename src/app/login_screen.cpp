@@ -1,39 +1,52 @@
 #include "app/login_screen.h"
 
+#include "app/action.h"
 #include "store/schema.h"
+
+#include <cstdint>
+#include <limits>
 
 namespace app {
 namespace {
 
 namespace users = store::schema::users;
 
-// The login screen's two database failures: no file to open, or a users table that cannot be
+// The login screen's two database failures: no data to open, or a users table that cannot be
 // read.
-void reportDatabaseFailure(App& app) {
+void reportDatabaseFailure(Action& action) {
+    App& app = action.app();
     if (!app.database.IsOpen() && app.databaseSetting.engine == store::Engine::Postgres)
         app.message(app.loginScreen, "无法连接数据库服务器：" + app.databaseName() + "，请检查！",
                     ui::kErrorBox);
     else if (!app.database.IsOpen())
         app.message(app.loginScreen, "没有找到数据库文件，请检查！", ui::kErrorBox);
     else
-        app.reportFailure(app.loginScreen, "用户数据表打开失败，请检查！", ui::kErrorBox);
+        action.reportFailure("用户数据表打开失败，请检查！", ui::kErrorBox);
 }
 
 // Screen created: list every user in table order and choose the first.
 void fillUserList(App& app) {
-    ui::Window& screen = app.loginScreen;
-    const store::FaultWatch watch = app.watchDatabase();
-    if (!app.openData(app.database) || !app.users.Open(users::kTable, app.database))
-        return reportDatabaseFailure(app);
-    ui::ComboBox& list = screen.comboBox("组合框_用户");
-    app.users.First();
-    const int count = app.users.RecordCount();
+    Action action(app, app.loginScreen);
+    store::Cursor& table = action.table(users::kTable);
+    if (!table.IsOpen()) return reportDatabaseFailure(action);
+    ui::ComboBox& list = app.loginScreen.comboBox("组合框_用户");
+    table.First();
+    const int count = table.RecordCount();
     for (int record = 0; record < count; ++record) {
-        list.addItem(app.users.ReadText(users::kName));
-        app.users.Skip();
+        list.addItem(table.ReadText(users::kName));
+        table.Skip();
     }
     list.setSelection(0);
-    if (watch.failed()) reportDatabaseFailure(app);
+    if (action.failed()) reportDatabaseFailure(action);
+}
+
+// What the user may do and the look they chose, from their record.
+void readPermissions(store::Cursor& record, CurrentUser& user) {
+    // A skin number beyond any look means none.
+    const std::int64_t skin = record.ReadInt(users::kSkin);
+    user.skin = skin >= 0 && skin <= std::numeric_limits<int>::max() ? static_cast<int>(skin) : -1;
+    for (std::size_t i = 0; i < kPermissionCount; ++i)
+        user.permissions[i] = record.ReadInt(users::kPermissions[i]);
 }
 
 void logIn(App& app) {
@@ -44,28 +57,31 @@ void logIn(App& app) {
         return;
     }
     // A users table that cannot be read is not a wrong password.
-    const store::FaultWatch watch = app.watchDatabase();
-    app.openTable(app.users, users::kTable);
-    app.users.First();
-    app.announcementText = app.users.ReadText(users::kAnnouncement);
+    Action action(app, screen);
+    store::Cursor& table = action.table(users::kTable);
+    table.First();
+    app.announcementText = table.ReadText(users::kAnnouncement);
 
     // The name is the chosen list item's text, never what was typed into the box.
     const ui::ComboBox& list = screen.comboBox("组合框_用户");
     const std::string name = list.itemText(list.selection());
-    const bool found = app.users.FindFirst({{users::kName, name}, {users::kPassword, password}});
-    if (watch.failed()) return reportDatabaseFailure(app);
+    const bool found = table.FindFirst({{users::kName, name}, {users::kPassword, password}});
+    if (action.failed()) return reportDatabaseFailure(action);
     if (!found) {
         app.message(screen, "密码错误，请重新输入！", ui::kWarningBox);
         return;
     }
-    // The cursor stays on this user's record: applying the user reads it from there.
-    app.currentUser.name = app.users.ReadText(users::kName);
+    app.currentUser.name = table.ReadText(users::kName);
     screen.close();
+    // The user is in. The rest of the record found is read for the main window to apply, and a
+    // record that could not be read is told there: its permissions are not "none granted" without
+    // a word.
+    Action forMainWindow(app, app.mainWindow);
+    readPermissions(table, app.currentUser);
+    forMainWindow.reportIfFailed(kReadFailed);
 }
 
 void cancel(App& app) {
-    app.users.Close();
-    app.database.Close();
     if (!app.switchingUser) app.endProgram(); // the first login: nobody may work
     app.loginScreen.close();
     app.switchingUser = false;

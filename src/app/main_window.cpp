@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/action.h"
 #include "app/permissions.h"
 #include "app/skins.h"
 #include "app/work_screens.h"
@@ -8,9 +9,6 @@
 #include "support/date_time.h"
 #include "support/gbk.h"
 #include "support/path_text.h"
-
-#include <cstdint>
-#include <limits>
 
 namespace app {
 namespace {
@@ -29,17 +27,19 @@ constexpr int kReportsScreen = 10;
 // a missing file is left for the login to report, and one that cannot be brought up to date
 // still serves the screens, the next start trying again.
 bool upgradeDatabase(App& app) {
-    // Data out of reach is told by the login, after one wait.
-    if (!app.openData(app.database)) return true;
-    // Bringing a decade of a server's settlements up to date takes longer than the window lets a
-    // step at the counter wait: it runs once, before the login, on a connection without that bound.
-    store::Database upgrading;
-    upgrading.WorkOffScreen();
-    const store::SchemaUpgrade outcome = app.openData(upgrading)
-                                             ? store::bringSchemaUpToDate(upgrading)
-                                             : store::SchemaUpgrade::Failed;
-    upgrading.Close();
-    app.database.Close();
+    store::SchemaUpgrade outcome = store::SchemaUpgrade::Failed;
+    {
+        // Data out of reach is told by the login, after one wait.
+        Action reach(app, app.mainWindow);
+        if (!reach.openData()) return true;
+        // Bringing a decade of a server's settlements up to date takes longer than the window lets
+        // a step at the counter wait: it runs once, before the login, on a connection without that
+        // bound.
+        store::Database upgrading;
+        upgrading.WorkOffScreen();
+        if (app.openData(upgrading)) outcome = store::bringSchemaUpToDate(upgrading);
+        upgrading.Close();
+    }
     if (outcome != store::SchemaUpgrade::Newer) return true;
     app.message(app.mainWindow,
                 "数据库文件由更新版本的程序写入，本程序不能使用：" + app.databaseName() +
@@ -145,11 +145,14 @@ void setAnnouncement(App& app) {
     if (!support::isGbkText(text))
         return static_cast<void>(
             app.message(main, "公告中有无法保存的字符，请修改！", ui::kWarningBox));
-    const bool stored = app.openTable(app.users, users::kTable) && app.users.First() &&
-                        app.users.BeginEdit() && app.users.Write(users::kAnnouncement, text) &&
-                        app.users.Commit();
-    app.users.Close();
-    if (!stored) return app.reportFailure(main, "公告设置失败，请检查！");
+    {
+        // The announcement is the first record's.
+        Action action(app, main);
+        store::Cursor& table = action.table(users::kTable);
+        const bool stored = table.IsOpen() && table.First() && table.BeginEdit() &&
+                            table.Write(users::kAnnouncement, text) && table.Commit();
+        if (!stored) return action.reportFailure("公告设置失败，请检查！");
+    }
     app.message(main, "公告设置成功！", ui::kInformationBox);
     main.statusBar("状态条_公告").setPartText(1, text);
     app.announcementText = text;
@@ -169,26 +172,17 @@ void follow(App& app) {
     }
 }
 
+// Work that is not an action may have left the data open. An action under way closes it at its
+// own end.
 void shutDown(App& app) {
-    app.users.Close();
-    app.database.Close();
+    if (!app.actionUnderWay()) app.database.Close();
 }
 
 } // namespace
 
 void applyUser(App& app) {
     ui::Window& main = app.mainWindow;
-    const store::FaultWatch watch = app.watchDatabase();
-    app.openTable(app.users, users::kTable);
-    CurrentUser& user = app.currentUser;
-    // A skin number beyond any look means none.
-    const std::int64_t skin = app.users.ReadInt(users::kSkin);
-    user.skin = skin >= 0 && skin <= std::numeric_limits<int>::max() ? static_cast<int>(skin) : -1;
-    for (std::size_t i = 0; i < kPermissionCount; ++i)
-        user.permissions[i] = app.users.ReadInt(users::kPermissions[i]);
-    // Permissions that could not be read are not "none granted" without a word.
-    if (watch.failed()) app.reportFailure(main, kReadFailed);
-
+    const CurrentUser& user = app.currentUser;
     main.label("标签_用户").setCaption(user.name);
     main.comboBox("组合框_皮肤").setSelection(user.skin);
     applyAndStoreSkin(app);
@@ -198,7 +192,6 @@ void applyUser(App& app) {
         if (screen->isOpen()) applyGates(app, *screen);
     }
     applyMenuGates(app);
-    app.users.Close();
     main.statusBar("状态条_公告").setPartText(1, app.announcementText);
 }
 

@@ -8,8 +8,8 @@ namespace app {
 // settings menu, the clock, minimise, close, following moves, and shutting down.
 void bindMainWindow(App& app);
 
-// Shows the logged-in user: permissions and skin from the record the login left current, the
-// name, the gates of every open screen and of the menu, and the announcement.
+// Shows the logged-in user: permissions and skin as the login read them, the name, the gates of
+// every open screen and of the menu, and the announcement.
 void applyUser(App& app);
 
 // Starts the program over at the login screen after its file was replaced: the work screens

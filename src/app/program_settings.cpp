@@ -1,5 +1,6 @@
 #include "app/program_settings.h"
 
+#include "app/action.h"
 #include "store/schema.h"
 
 namespace app {
@@ -18,25 +19,34 @@ bool storeOne(store::Cursor& table, const std::string& name, const std::string& 
 
 } // namespace
 
-std::optional<std::string> readSetting(App& app, const std::string& name) {
-    store::Cursor& table = app.programSettings;
-    const store::FaultWatch watch = app.watchDatabase();
+std::optional<std::string> readSetting(Action& action, const std::string& name) {
+    store::Cursor& table = action.table(settings::kTable);
     std::optional<std::string> value;
-    if (app.openTable(table, settings::kTable) && table.FindFirst({{settings::kName, name}}))
+    if (table.IsOpen() && table.FindFirst({{settings::kName, name}}))
         value = table.ReadText(settings::kValue);
-    table.Close();
-    return watch.failed() ? std::nullopt : value;
+    return action.failed() ? std::nullopt : value;
+}
+
+std::optional<std::string> readSetting(App& app, const std::string& name) {
+    // The work tells nothing: the window it names owns no message.
+    Action action(app, app.mainWindow);
+    return readSetting(action, name);
+}
+
+bool storeSettings(Action& action, const SettingValues& values) {
+    // A write of its own inside the caller's work: a caller that tells the outcome does so with
+    // no transaction held.
+    Action write(action.app(), action.screen());
+    store::Cursor& table = write.table(settings::kTable);
+    bool stored = table.IsOpen() && write.beginWrite();
+    for (const auto& [name, value] : values)
+        stored = stored && storeOne(table, name, value);
+    return stored && write.commit();
 }
 
 bool storeSettings(App& app, const SettingValues& values) {
-    store::Cursor& table = app.programSettings;
-    bool stored = app.openTable(table, settings::kTable) && app.database.BeginWriteTransaction();
-    for (const auto& [name, value] : values)
-        stored = stored && storeOne(table, name, value);
-    stored = stored && app.database.CommitTransaction();
-    if (app.database.InTransaction()) app.database.RollbackTransaction();
-    table.Close();
-    return stored;
+    Action action(app, app.mainWindow);
+    return storeSettings(action, values);
 }
 
 } // namespace app

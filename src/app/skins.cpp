@@ -1,5 +1,6 @@
 #include "app/skins.h"
 
+#include "app/action.h"
 #include "store/schema.h"
 
 namespace app {
@@ -12,15 +13,15 @@ void applyAndStoreSkin(App& app) {
 
     // Stored whether or not a look was applied; a missing user stores nothing, and a skin already
     // stored is not written again.
-    const store::FaultWatch watch = app.watchDatabase();
+    Action action(app, app.mainWindow);
+    store::Cursor& table = action.table(users::kTable);
     bool stored = true;
-    if (app.openTable(app.users, users::kTable) &&
-        app.users.FindFirst({{users::kName, app.mainWindow.label("标签_用户").caption()}}) &&
-        app.users.ReadInt(users::kSkin) != skin) {
-        stored = app.users.BeginEdit() && app.users.Write(users::kSkin, skin) && app.users.Commit();
+    if (table.IsOpen() &&
+        table.FindFirst({{users::kName, app.mainWindow.label("标签_用户").caption()}}) &&
+        table.ReadInt(users::kSkin) != skin) {
+        stored = table.BeginEdit() && table.Write(users::kSkin, skin) && table.Commit();
     }
-    app.users.Close();
-    if (!stored || watch.failed()) app.reportFailure(app.mainWindow, "皮肤保存失败，请检查！");
+    if (!stored || action.failed()) action.reportFailure("皮肤保存失败，请检查！");
 }
 
 } // namespace app

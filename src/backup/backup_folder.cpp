@@ -116,7 +116,8 @@ std::vector<std::filesystem::path> pruneBackups(const std::filesystem::path& fol
 }
 
 BackupOutcome makeBackup(const std::filesystem::path& database, const std::filesystem::path& folder,
-                         const support::CalendarTime& moment, const store::CopyProgress& progress) {
+                         const support::CalendarTime& moment, const store::CopyProgress& progress,
+                         std::stop_token stop) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) return {std::nullopt, "no such folder"};
     const std::filesystem::path file = folder / backupFileName(moment);
@@ -124,12 +125,14 @@ BackupOutcome makeBackup(const std::filesystem::path& database, const std::files
     const auto fail = [&](std::string failure) {
         std::filesystem::remove(partial, error);
         std::filesystem::remove(withSuffix(partial, "-journal"), error);
+        // A stopped copy says nothing of the database, and checking a large one takes seconds.
+        if (stop.stop_requested()) return BackupOutcome{std::nullopt, "stopped", false, true};
         return BackupOutcome{std::nullopt, std::move(failure), !store::isWholeDatabase(database)};
     };
     removePartialBackups(folder); // what killed runs left, this moment's among them
-    if (const auto failure = store::copyDatabase(database, partial, progress))
+    if (const auto failure = store::copyDatabase(database, partial, progress, stop))
         return fail(*failure);
-    if (!store::isWholeDatabase(partial)) return fail("the copy is not whole");
+    if (!store::isWholeDatabase(partial, stop)) return fail("the copy is not whole");
     std::filesystem::rename(partial, file, error);
     if (error) return fail("the copy cannot be named: " + error.message());
     return {file, {}};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,12 +43,15 @@ struct BackupOutcome {
     // The database itself failed the engine's check: no copy of it is worth keeping, and the
     // folder is not to blame.
     bool damagedDatabase = false;
+    // Asked to stop before the copy was whole: nothing was kept, and nothing failed.
+    bool stopped = false;
 };
 
 // Makes a backup of the database into the folder: a consistent copy written under a temporary
-// name, checked by the engine, and only then given its name. A failure leaves nothing behind.
+// name, checked by the engine, and only then given its name. A failure, or a stop asked for
+// before the copy is checked whole, leaves nothing behind.
 BackupOutcome makeBackup(const std::filesystem::path& database, const std::filesystem::path& folder,
                          const support::CalendarTime& moment,
-                         const store::CopyProgress& progress = {});
+                         const store::CopyProgress& progress = {}, std::stop_token stop = {});
 
 } // namespace backup

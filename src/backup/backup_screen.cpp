@@ -153,7 +153,8 @@ void backUpNow(app::App& app, const std::shared_ptr<ScreenState>& state) {
     showPercent(app, 0);
     showBusy(app, true, "正在备份…");
     startBackup(
-        app, state->activity, settings, [&app](int percent) { showPercent(app, percent); },
+        app, state->activity, settings, BackupKind::Asked,
+        [&app](int percent) { showPercent(app, percent); },
         [&app, folder = settings.folder](const BackupOutcome& outcome) {
             showBusy(app, false, outcome.file ? "备份完成" : "备份失败");
             if (!screenOf(app).isOpen()) return;
@@ -272,7 +273,7 @@ void restore(app::App& app, const std::shared_ptr<ScreenState>& state) {
 void backUpOnRequest(app::App& app, ScreenState& state) {
     if (state.activity.busy) return;
     const BackupSettings settings = readBackupSettings(app);
-    startBackup(app, state.activity, settings, {},
+    startBackup(app, state.activity, settings, BackupKind::Asked, {},
                 [&app, folder = settings.folder](const BackupOutcome& outcome) {
                     if (!outcome.file && !outcome.damagedDatabase)
                         app.message(app.mainWindow, backupFailureText(folder), ui::kWarningBox);
@@ -302,6 +303,7 @@ void bindBackup(app::App& app) {
     app.onStartUp = [&app, state] {
         if (!dataOnServer(app)) backUpAtStart(app, state->activity);
     };
+    app.onLeaving = [state] { stopBackups(state->activity); };
     app.onExit = [&app, state] {
         if (!dataOnServer(app)) backUpAtExit(app, state->activity);
     };

@@ -1,5 +1,7 @@
 #include "backup/daily_backup.h"
 
+#include "backup/backup_process.h"
+
 #include <utility>
 
 namespace backup {
@@ -13,19 +15,15 @@ std::optional<BackupSettings> dueBackup(app::App& app) {
     return settings;
 }
 
-std::string dailyFailureText(const std::filesystem::path& folder) {
-    return "今日自动" + backupFailureText(folder) + "\r\n下次启动程序时将再次备份。";
-}
-
 } // namespace
 
 void backUpAtStart(app::App& app, BackupActivity& activity) {
     const auto settings = dueBackup(app);
     if (!settings || activity.busy) return;
-    startBackup(app, activity, *settings, {},
+    startBackup(app, activity, *settings, BackupKind::Daily, {},
                 [&app, &activity, folder = settings->folder](const BackupOutcome& outcome) {
                     // A damaged file is told by the screens that meet it, with what to do.
-                    if (outcome.file || outcome.damagedDatabase) return;
+                    if (outcome.file || outcome.damagedDatabase || outcome.stopped) return;
                     activity.failureTold = true;
                     if (app.loginScreen.isOpen())
                         activity.heldWarning = dailyFailureText(folder);
@@ -39,13 +37,22 @@ void tellHeldFailure(app::App& app, BackupActivity& activity) {
         app.message(app.mainWindow, text, ui::kWarningBox);
 }
 
+void stopBackups(BackupActivity& activity) {
+    activity.ending.request_stop();
+}
+
 void backUpAtExit(app::App& app, BackupActivity& activity) {
-    const auto settings = dueBackup(app);
+    const bool dailyDue = dueBackup(app).has_value();
     app.database.Close(); // reading the settings opened it again
-    if (!settings) return;
-    const BackupOutcome outcome = backUp(planBackup(app, *settings), app.desktop().clock().now());
-    if (!outcome.file && !outcome.damagedDatabase && !std::exchange(activity.failureTold, true))
-        app.desktop().messageBox(dailyFailureText(settings->folder), ui::kWarningBox);
+    const std::shared_ptr<BackupUnderWay> stopped =
+        activity.underWay && activity.underWay->outcome.stopped ? activity.underWay : nullptr;
+    if (!stopped && !dailyDue) return;
+    // One the staff asked for stands for the day's as well.
+    const BackupKind kind = stopped ? stopped->kind : BackupKind::Daily;
+    const BackupRequest request{kind, app.desktop().programDirectory(),
+                                kind == BackupKind::Asked || !activity.failureTold};
+    if (app.desktop().startOwnProcess(backupArguments(request))) return;
+    if (finishBackup(app, request) != 0 && kind == BackupKind::Daily) activity.failureTold = true;
 }
 
 } // namespace backup

@@ -10,9 +10,13 @@ namespace backup {
 void backUpAtStart(app::App& app, BackupActivity& activity);
 // A failure of the start's backup that came while the staff were logging in, told now.
 void tellHeldFailure(app::App& app, BackupActivity& activity);
-// At the end when today still has none (the start's failed, or the program ran past midnight).
-// The windows are gone, so it is made on this thread before the program ends. A failure already
-// told at start is not told again.
+// The windows are gone: a backup under way stops at once and leaves nothing behind, so that the
+// end of the run waits for no copy.
+void stopBackups(BackupActivity& activity);
+// Once the workers are done: a backup that stopped, or the day's when today still has none (the
+// start's failed or stopped, or the program ran past midnight), is handed to a process of its own
+// that outlives this one; only when none can be started is it made here, before the program
+// ends. A failure already told is not told again.
 void backUpAtExit(app::App& app, BackupActivity& activity);
 
 } // namespace backup

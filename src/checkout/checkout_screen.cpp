@@ -66,7 +66,9 @@ void receiveDueUnlessCash(app::App& app) {
         computeChange(app);
 }
 
-void showSelectedOrder(app::App& app) {
+// Called while the action has read everything so far.
+void showSelectedOrder(app::Action& action) {
+    app::App& app = action.app();
     ui::Window& screen = app.checkoutScreen;
     ui::ListView& lineList = screen.listView("超级列表框_明细");
     lineList.deleteAllRows();
@@ -74,31 +76,33 @@ void showSelectedOrder(app::App& app) {
     const int selected = orderList.selectedRow();
     if (selected < 0) return clearFields(screen);
 
-    const store::FaultWatch watch = app.watchDatabase();
-    app.openTable(app.orderLines, lines::kTable);
-    app.orderLines.ForEachWhere({{lines::kNumber, orderList.cellText(selected, 1)}}, [&] {
+    store::Cursor& lineTable = action.table(lines::kTable);
+    lineTable.ForEachWhere({{lines::kNumber, orderList.cellText(selected, 1)}}, [&] {
         const int row = lineList.insertRow("");
-        lineList.setCellText(row, 1, app.orderLines.ReadText(lines::kNumber));
-        lineList.setCellText(row, 2, app.orderLines.ReadText(lines::kDish));
-        lineList.setCellText(row, 3,
-                             support::numberText(app.orderLines.ReadInt(lines::kUnitPrice)));
-        lineList.setCellText(row, 4, support::numberText(app.orderLines.ReadInt(lines::kQuantity)));
-        lineList.setCellText(row, 5, support::numberText(app.orderLines.ReadInt(lines::kAmount)));
-        lineList.setCellText(row, 6, app.orderLines.ReadText(lines::kCategory));
+        lineList.setCellText(row, 1, lineTable.ReadText(lines::kNumber));
+        lineList.setCellText(row, 2, lineTable.ReadText(lines::kDish));
+        lineList.setCellText(row, 3, support::numberText(lineTable.ReadInt(lines::kUnitPrice)));
+        lineList.setCellText(row, 4, support::numberText(lineTable.ReadInt(lines::kQuantity)));
+        lineList.setCellText(row, 5, support::numberText(lineTable.ReadInt(lines::kAmount)));
+        lineList.setCellText(row, 6, lineTable.ReadText(lines::kCategory));
     });
-    app.orderLines.Close();
     screen.label("标签_台号").setCaption(orderList.cellText(selected, 3));
     screen.label("标签_金额").setCaption(orderList.cellText(selected, 5));
     receiveDueUnlessCash(app);
     for (int row = 0; row < lineList.rowCount(); ++row)
         lineList.setCellText(row, 0, support::numberText(row + 1));
-    if (watch.failed()) app.reportFailure(screen, app::kReadFailed);
+    action.reportIfFailed(app::kReadFailed);
+}
+
+void showSelectedOrder(app::App& app) {
+    app::Action action(app, app.checkoutScreen);
+    showSelectedOrder(action);
 }
 
 // Back to no current order on the order screen: the settled table is no longer open.
-void resetOrderScreen(app::App& app) {
-    ordering::fillOpenTables(app);
-    ordering::showNoCurrentOrder(app);
+void resetOrderScreen(app::Action& action) {
+    ordering::fillOpenTables(action);
+    ordering::showNoCurrentOrder(action.app());
 }
 
 // The money received: a whole number of 元, digits only. A sign, a second number or a number
@@ -109,13 +113,13 @@ bool isReceivedAmount(std::string_view text) {
 
 // How the bill was paid, beside the order: written in the settling's transaction, from the
 // figures worked out there.
-bool recordSettlement(app::App& app, const std::string& number, std::int64_t due,
+bool recordSettlement(app::Action& write, const std::string& number, std::int64_t due,
                       std::int64_t received, std::int64_t change) {
     namespace paid = store::schema::settlements;
+    app::App& app = write.app();
     const ui::ComboBox& way = app.checkoutScreen.comboBox("组合框_付款方式");
-    store::Cursor& table = app.settlements;
-    return app.openTable(table, paid::kTable) && table.BeginAdd() &&
-           table.Write(paid::kNumber, number) &&
+    store::Cursor& table = write.table(paid::kTable);
+    return table.IsOpen() && table.BeginAdd() && table.Write(paid::kNumber, number) &&
            table.Write(paid::kMoment, support::sortableMoment(app.desktop().clock().now())) &&
            table.Write(paid::kDue, due) && table.Write(paid::kReceived, received) &&
            table.Write(paid::kChange, change) &&
@@ -152,70 +156,82 @@ void settle(app::App& app) {
     // is, so that the cashier can try again. The order and how it was paid are stored together
     // or not at all.
     const std::string number = orderList.cellText(selected, 1);
-    const store::FaultWatch watch = app.watchDatabase();
-    bool failed =
-        !app.openTable(app.orders, orders::kTable) || !app.database.BeginWriteTransaction();
+    app::Action action(app, screen);
+    bool failed = false;
     bool amountChanged = false;
-    if (!failed && app.orders.FindFirst({{orders::kNumber, number},
-                                         {orders::kDiningTable, table},
-                                         {orders::kState, orders::kNotSettled}})) {
-        // Another counter may have changed the order since the list was read: the bill is
-        // settled for the amount the list shows for this record (its first row of the number and
-        // table, as the record is the first), or not at all.
-        // What is stored follows from the stored total, whatever the screen showed.
-        const std::int64_t due = app.orders.ReadInt(orders::kAmount);
-        amountChanged = support::numberText(due) != listedAmount(orderList, number, table);
-        const auto paid = changeFor(received, due);
-        failed = amountChanged || !paid || !app.orders.BeginEdit();
-        if (!failed) {
-            app.orders.Write(orders::kState, orders::kSettled);
-            app.orders.Write(orders::kRemark,
-                             paid->remark + screen.editBox("编辑框_备注文本").content());
-            failed =
-                !app.orders.Commit() ||
-                !recordSettlement(app, number, due, support::textToInt(received), paid->amount) ||
-                !app.database.CommitTransaction();
+    bool settled = false;
+    {
+        // The settling is an action of its own within the handler's, so that its transaction has
+        // ended, committed or rolled back, before anything is told.
+        app::Action write(app, screen);
+        store::Cursor& orderTable = write.table(orders::kTable);
+        failed = !orderTable.IsOpen() || !write.beginWrite();
+        if (!failed && orderTable.FindFirst({{orders::kNumber, number},
+                                             {orders::kDiningTable, table},
+                                             {orders::kState, orders::kNotSettled}})) {
+            // Another counter may have changed the order since the list was read: the bill is
+            // settled for the amount the list shows for this record (its first row of the number
+            // and table, as the record is the first), or not at all.
+            // What is stored follows from the stored total, whatever the screen showed.
+            const std::int64_t due = orderTable.ReadInt(orders::kAmount);
+            amountChanged = support::numberText(due) != listedAmount(orderList, number, table);
+            const auto paid = changeFor(received, due);
+            failed = amountChanged || !paid || !orderTable.BeginEdit();
+            if (!failed) {
+                orderTable.Write(orders::kState, orders::kSettled);
+                orderTable.Write(orders::kRemark,
+                                 paid->remark + screen.editBox("编辑框_备注文本").content());
+                failed = !orderTable.Commit() ||
+                         !recordSettlement(write, number, due, support::textToInt(received),
+                                           paid->amount) ||
+                         !write.commit();
+            }
+            settled = !failed;
         }
-        if (!failed) app.message(screen, "结账成功！", ui::kInformationBox);
-        if (!failed && app.onSettled) app.onSettled(number);
     }
-    if (app.database.InTransaction()) app.database.RollbackTransaction();
-    app.settlements.Close();
-    app.orders.Close();
-    if (amountChanged && !watch.failed()) {
-        followOtherCounters(app);
+    if (settled) {
+        app.message(screen, "结账成功！", ui::kInformationBox);
+        if (app.onSettled) app.onSettled(number);
+    }
+    if (amountChanged && !action.failed()) {
+        followOtherCounters(action);
         app.message(screen, "此单金额已变动，请核对后再结账！", ui::kWarningBox);
         return;
     }
-    if (failed || watch.failed()) return app.reportFailure(screen, "结账失败，请检查！");
+    if (failed || action.failed()) return action.reportFailure("结账失败，请检查！");
 
     // Every bill starts from the default way, so that one paid by phone does not carry over.
     screen.comboBox("组合框_付款方式").setSelection(0);
-    const store::FaultWatch refill = app.watchDatabase();
-    ordering::fillOrderList(app);
-    if (app.orderScreen.isOpen()) resetOrderScreen(app);
-    if (refill.failed()) app.reportFailure(screen, app::kReadFailed);
+    ordering::fillOrderList(action);
+    if (app.orderScreen.isOpen()) resetOrderScreen(action);
+    action.reportIfFailed(app::kReadFailed);
 }
 
 } // namespace
 
-void followOtherCounters(app::App& app) {
-    ui::Window& screen = app.checkoutScreen;
+void followOtherCounters(app::Action& action) {
+    ui::Window& screen = action.app().checkoutScreen;
     if (!screen.isOpen()) return;
     ui::ListView& list = screen.listView("超级列表框_流水");
     const int selected = list.selectedRow();
     const std::string number = selected < 0 ? std::string() : list.cellText(selected, 1);
     const std::string received = screen.editBox("编辑框_金额").content();
-    if (!ordering::fillOrderList(app) || number.empty()) return;
+    if (!ordering::fillOrderList(action) || number.empty()) return;
     // The cashier's choice and the cash typed stay, as long as the order is still open; what
     // follows from the bill (a phone's amount, the change, the remark) is worked out afresh.
     for (int row = 0; row < list.rowCount(); ++row) {
         if (list.cellText(row, 1) != number) continue;
         list.userSelect({row});
         if (payingInCash(screen)) screen.editBox("编辑框_金额").setContent(received);
-        showSelectedOrder(app);
+        showSelectedOrder(action);
         return;
     }
+}
+
+void followOtherCounters(app::App& app) {
+    if (!app.checkoutScreen.isOpen()) return;
+    app::Action action(app, app.checkoutScreen);
+    followOtherCounters(action);
 }
 
 void bindCheckoutScreen(app::App& app) {
@@ -223,7 +239,8 @@ void bindCheckoutScreen(app::App& app) {
     def.on.created = [&app] {
         app::placeOverMainWindow(app, app.checkoutScreen);
         app::applyGates(app, app.checkoutScreen);
-        if (!ordering::fillOrderList(app)) app.reportFailure(app.checkoutScreen, app::kReadFailed);
+        app::Action action(app, app.checkoutScreen);
+        if (!ordering::fillOrderList(action)) action.reportFailure(app::kReadFailed);
     };
     def.control("超级列表框_流水").on.clicked = [&app] { showSelectedOrder(app); };
     def.control("编辑框_金额").on.contentChanged = [&app] { computeChange(app); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/action.h"
 #include "app/app.h"
 
 namespace checkout {
@@ -8,7 +9,9 @@ namespace checkout {
 // and settling (the button and Enter in the amount box).
 void bindCheckoutScreen(app::App& app);
 // Another counter changed the orders: the open orders are listed as they are now, the order the
-// cashier chose and what was typed for it kept while it is still open.
+// cashier chose and what was typed for it kept while it is still open. Within the caller's action,
+// called while it has read everything so far, or in the form without one, an action of its own.
+void followOtherCounters(app::Action& action);
 void followOtherCounters(app::App& app);
 
 } // namespace checkout

@@ -1,5 +1,6 @@
 #include "dayclose/day_close_screen.h"
 
+#include "app/action.h"
 #include "app/permissions.h"
 #include "app/work_screens.h"
 #include "dayclose/day_figures.h"
@@ -17,7 +18,11 @@
 namespace dayclose {
 namespace {
 
-// What the screen holds between its handlers: the page since the last close, and every close.
+// The closes listed at a time: a decade of closes is not read to open the screen.
+constexpr int kClosesAPage = 100;
+
+// What the screen holds between its handlers: the page since the last close, and the closes
+// listed, the newest first, row for row.
 struct ScreenState {
     std::optional<DayFigures> current;
     std::vector<DayClose> closes;
@@ -97,28 +102,42 @@ void showDifference(app::App& app, const ScreenState& state) {
 
 // The page of everything since the last close, up to now.
 void showCurrentPage(app::App& app, ScreenState& state) {
-    const ComputedDay day = computeDay(app, now(app));
+    app::Action action(app, screenOf(app));
+    const ComputedDay day = computeDay(action, now(app));
     state.current = day.figures;
     if (!day.figures) {
         screenOf(app).listView("超级列表框_本次").deleteAllRows();
         showDifference(app, state);
-        return app.reportFailure(screenOf(app), "日结数据计算失败：" + day.failure + "，请检查！");
+        return action.reportFailure("日结数据计算失败：" + day.failure + "，请检查！");
     }
     showPage(app, "本次日结", *day.figures, nullptr);
     showDifference(app, state);
 }
 
-void fillHistory(app::App& app, ScreenState& state) {
-    ui::ListView& list = screenOf(app).listView("超级列表框_日结");
-    list.deleteAllRows();
-    auto closes = listCloses(app);
-    if (!closes) return app.reportFailure(screenOf(app), app::kReadFailed);
-    state.closes = std::move(*closes);
-    ui::ListView::RowBurst rows(list);
-    for (const DayClose& close : state.closes)
+// Adds the page of closes before the last listed to the list; the button for more is offered while
+// any are left.
+void listOlderCloses(app::App& app, ScreenState& state) {
+    ui::Window& screen = screenOf(app);
+    app::Action action(app, screen);
+    const auto page = listCloses(
+        action, state.closes.empty() ? std::nullopt : std::optional(state.closes.back().number),
+        kClosesAPage);
+    if (!page) return action.reportFailure(app::kReadFailed);
+    screen.control("按钮_更早").setDisabled(!page->more);
+    ui::ListView::RowBurst rows(screen.listView("超级列表框_日结"));
+    for (const DayClose& close : page->closes) {
         rows.add({zNumber(close.number), close.closedAt, support::numberText(close.figures.bills),
                   support::numberText(close.figures.due), support::numberText(close.difference),
                   close.closedBy});
+        state.closes.push_back(close);
+    }
+}
+
+// The newest closes, from the top.
+void fillHistory(app::App& app, ScreenState& state) {
+    screenOf(app).listView("超级列表框_日结").deleteAllRows();
+    state.closes.clear();
+    listOlderCloses(app, state);
 }
 
 void open(app::App& app, ScreenState& state) {
@@ -148,9 +167,17 @@ void confirm(app::App& app, ScreenState& state) {
                     ui::kQuestionOkCancel) != ui::kOk)
         return;
 
-    const ClosedDay closed = closeDay(app, now(app), *counted, *nextFloat);
-    if (!closed.close)
-        return app.reportFailure(screen, "日结失败：" + closed.failure + "，请检查！");
+    ClosedDay closed;
+    {
+        app::Action telling(app, screen);
+        {
+            // The close's own work, rolled back when it failed before the failure is told.
+            app::Action work(app, screen);
+            closed = closeDay(work, now(app), *counted, *nextFloat);
+        }
+        if (!closed.close)
+            return telling.reportFailure("日结失败：" + closed.failure + "，请检查！");
+    }
     const std::string z = zNumber(closed.close->number);
     screen.editBox("编辑框_实点现金").setContent("");
     screen.editBox("编辑框_备用金").setContent("");
@@ -195,6 +222,7 @@ void bindDayCloseScreen(app::App& app) {
     def.control("按钮_确认日结").on.clicked = [&app, state] { confirm(app, *state); };
     def.control("按钮_查看").on.clicked = [&app, state] { showChosenClose(app, *state); };
     def.control("按钮_导出").on.clicked = [&app] { exportPage(app); };
+    def.control("按钮_更早").on.clicked = [&app, state] { listOlderCloses(app, *state); };
 }
 
 } // namespace dayclose

@@ -56,39 +56,38 @@ void noteOrder(DayFigures& day, const std::string& number) {
 
 // Where the page of the first close begins for orders settled before the way was recorded: the
 // day of the first recorded settlement, or the day of the close when there is none.
-std::string firstLegacyBound(app::App& app, const std::string& until) {
-    store::Query first(app.database, "SELECT MIN(结账时间) FROM 结账记录");
+std::string firstLegacyBound(const store::Database& database, const std::string& until) {
+    store::Query first(database, "SELECT MIN(结账时间) FROM 结账记录");
     const std::string earliest = first.next() && !first.isNull(0) ? first.text(0) : until;
     return support::KeepDigits(earliest).substr(0, 8);
 }
 
 } // namespace
 
-ComputedDay computeDay(app::App& app, const std::string& until) {
-    const store::FaultWatch watch = app.watchDatabase();
-    if (!app.openDatabase()) return {std::nullopt, kUnreadable};
+ComputedDay computeDay(app::Action& action, const std::string& until) {
+    if (!action.openData()) return {std::nullopt, kUnreadable};
+    const store::Database& database = action.app().database;
     DayFigures day;
     day.until = until;
     Adder adder;
 
     std::string legacyFrom;
     {
-        store::Query last(app.database,
-                          "SELECT 结束, 下次备用金 FROM 日结 ORDER BY 序号 DESC LIMIT 1");
+        store::Query last(database, "SELECT 结束, 下次备用金 FROM 日结 ORDER BY 序号 DESC LIMIT 1");
         if (last.next()) {
             day.from = last.text(0);
             day.openingFloat = last.integer(1);
             legacyFrom = support::KeepDigits(day.from);
         } else {
-            legacyFrom = firstLegacyBound(app, until);
+            legacyFrom = firstLegacyBound(database, until);
         }
     }
 
     // A settlement belongs to the close that first sees it, whatever its clock says: a bill
     // settled in the very second of a close, after it, is on the next page.
-    store::Query settled(app.database, "SELECT s.单号, s.应收, s.实收, s.找零, s.付款方式, o.人数 "
-                                       "FROM 结账记录 s JOIN 流水 o ON o.单号 = s.单号 "
-                                       "WHERE s.日结序号 IS NULL AND o.状态 <> 0");
+    store::Query settled(database, "SELECT s.单号, s.应收, s.实收, s.找零, s.付款方式, o.人数 "
+                                   "FROM 结账记录 s JOIN 流水 o ON o.单号 = s.单号 "
+                                   "WHERE s.日结序号 IS NULL AND o.状态 <> 0");
     while (settled.next()) {
         const std::size_t way = wayIndex(settled.text(4));
         noteOrder(day, settled.text(0));
@@ -103,7 +102,7 @@ ComputedDay computeDay(app::App& app, const std::string& until) {
     }
 
     // Settled by a program that did not record the way: by the order's own moment and total.
-    store::Query unrecorded(app.database,
+    store::Query unrecorded(database,
                             "SELECT o.单号, o.金额, o.人数 FROM 流水 o "
                             "WHERE o.单号 > ? AND o.单号 <= ? AND o.状态 <> 0 AND NOT EXISTS "
                             "(SELECT 1 FROM 结账记录 s WHERE s.单号 = o.单号)");
@@ -116,13 +115,13 @@ ComputedDay computeDay(app::App& app, const std::string& until) {
         adder.add(day.dueByWay[kWayCount - 1], unrecorded.integer(1));
     }
 
-    store::Query open(app.database, "SELECT 金额 FROM 流水 WHERE 状态 = 0");
+    store::Query open(database, "SELECT 金额 FROM 流水 WHERE 状态 = 0");
     while (open.next()) {
         adder.add(day.openOrders, 1);
         adder.add(day.openAmount, open.integer(0));
     }
 
-    store::Query deleted(app.database, "SELECT 金额 FROM 删除记录 WHERE 日结序号 IS NULL");
+    store::Query deleted(database, "SELECT 金额 FROM 删除记录 WHERE 日结序号 IS NULL");
     while (deleted.next()) {
         adder.add(day.deletedOrders, 1);
         adder.add(day.deletedAmount, deleted.integer(0));
@@ -131,17 +130,17 @@ ComputedDay computeDay(app::App& app, const std::string& until) {
     day.expectedCash = day.openingFloat;
     adder.add(day.expectedCash, day.cashReceived);
     adder.subtract(day.expectedCash, day.cashChange);
-    if (watch.failed()) return {std::nullopt, kUnreadable};
+    if (action.failed()) return {std::nullopt, kUnreadable};
     if (adder.overflow()) return {std::nullopt, kOverflow};
     return {day, {}};
 }
 
 namespace {
 
-bool storeClose(app::App& app, const DayClose& close) {
-    store::Cursor& table = app.dayCloses;
+bool storeClose(app::Action& action, const DayClose& close) {
+    store::Cursor& table = action.table(closes::kTable);
     const DayFigures& day = close.figures;
-    if (!app.openTable(table, closes::kTable) || !table.BeginAdd()) return false;
+    if (!table.IsOpen() || !table.BeginAdd()) return false;
     bool written = table.Write(closes::kNumber, close.number) &&
                    store::writeTextOrNothing(table, closes::kClosedAt, close.closedAt) &&
                    store::writeTextOrNothing(table, closes::kFrom, day.from) &&
@@ -174,10 +173,10 @@ bool storeClose(app::App& app, const DayClose& close) {
 
 // Marks what the close counted as its own, in its transaction: what was settled or deleted since
 // it was counted can only come after the commit, and waits for the next close.
-bool markCounted(app::App& app, std::int64_t number) {
+bool markCounted(const store::Database& database, std::int64_t number) {
     for (const char* table : {"结账记录", "删除记录"}) {
-        store::Query mark(app.database, std::string("UPDATE ") + table +
-                                            " SET 日结序号 = ? WHERE 日结序号 IS NULL");
+        store::Query mark(database, std::string("UPDATE ") + table +
+                                        " SET 日结序号 = ? WHERE 日结序号 IS NULL");
         mark.bind(number);
         if (!mark.change()) return false;
     }
@@ -185,24 +184,24 @@ bool markCounted(app::App& app, std::int64_t number) {
 }
 
 // The Z number after the last, read inside the close's write transaction; 0 when unreadable.
-std::int64_t nextNumber(app::App& app) {
-    store::Query last(app.database, "SELECT COALESCE(MAX(序号), 0) FROM 日结");
+std::int64_t nextNumber(const store::Database& database) {
+    store::Query last(database, "SELECT COALESCE(MAX(序号), 0) FROM 日结");
     return last.next() ? last.integer(0) + 1 : 0;
 }
 
 } // namespace
 
-ClosedDay closeDay(app::App& app, const std::string& until, std::int64_t countedCash,
+ClosedDay closeDay(app::Action& action, const std::string& until, std::int64_t countedCash,
                    std::int64_t nextFloat) {
-    const store::FaultWatch watch = app.watchDatabase();
-    if (!app.openDatabase() || !app.database.BeginWriteTransaction()) return {{}, kUnreadable};
+    if (!action.beginWrite()) return {{}, kUnreadable};
+    const store::Database& database = action.app().database;
     ClosedDay outcome;
-    ComputedDay day = computeDay(app, until);
+    ComputedDay day = computeDay(action, until);
     if (day.figures) {
         DayClose close;
-        close.number = nextNumber(app);
+        close.number = nextNumber(database);
         close.closedAt = until;
-        close.closedBy = app.currentUser.name;
+        close.closedBy = action.app().currentUser.name;
         close.figures = *day.figures;
         close.countedCash = countedCash;
         close.nextFloat = nextFloat;
@@ -210,27 +209,46 @@ ClosedDay closeDay(app::App& app, const std::string& until, std::int64_t counted
         close.difference = difference.value_or(0);
         if (!difference)
             outcome.failure = kOverflow;
-        else if (close.number > 0 && !watch.failed() && storeClose(app, close) &&
-                 markCounted(app, close.number) && app.database.CommitTransaction())
+        else if (close.number > 0 && !action.failed() && storeClose(action, close) &&
+                 markCounted(database, close.number) && action.commit())
             outcome.close = close;
         else
             outcome.failure = "日结保存失败";
     } else {
         outcome.failure = day.failure;
     }
-    if (app.database.InTransaction()) app.database.RollbackTransaction();
-    app.dayCloses.Close();
     return outcome;
 }
 
-std::optional<std::vector<DayClose>> listCloses(app::App& app) {
-    const store::FaultWatch watch = app.watchDatabase();
-    if (!app.openDatabase()) return std::nullopt;
-    store::Query all(app.database,
-                     "SELECT 序号, 日结时间, 操作员, 开始, 结束, 首单, 末单, 单数, 人数, 应收合计, "
-                     "现金, 微信, 支付宝, 银行卡, 其他, 未记录, 现金实收, 现金找零, 备用金, "
-                     "应有现金, 实点现金, 差额, 未结单数, 未结金额, 删除单数, 删除金额, "
-                     "下次备用金 FROM 日结 ORDER BY 序号 DESC");
+ClosedDay closeDay(app::App& app, const std::string& until, std::int64_t countedCash,
+                   std::int64_t nextFloat) {
+    app::Action action(app, app.dayCloseScreen);
+    return closeDay(action, until, countedCash, nextFloat);
+}
+
+ComputedDay computeDay(app::App& app, const std::string& until) {
+    app::Action action(app, app.dayCloseScreen);
+    return computeDay(action, until);
+}
+
+namespace {
+
+// The closes numbered below `below` (all when nothing), the newest first, at most `most` of them
+// when given: through the Z number's index, so a page reads its own closes whatever the number of
+// closes before it.
+std::optional<std::vector<DayClose>> readCloses(app::Action& action,
+                                                std::optional<std::int64_t> below,
+                                                std::optional<std::int64_t> most) {
+    if (!action.openData()) return std::nullopt;
+    store::Query all(
+        action.app().database,
+        std::string("SELECT 序号, 日结时间, 操作员, 开始, 结束, 首单, 末单, 单数, 人数, "
+                    "应收合计, 现金, 微信, 支付宝, 银行卡, 其他, 未记录, 现金实收, "
+                    "现金找零, 备用金, 应有现金, 实点现金, 差额, 未结单数, 未结金额, "
+                    "删除单数, 删除金额, 下次备用金 FROM 日结") +
+            (below ? " WHERE 序号 < ?" : "") + " ORDER BY 序号 DESC" + (most ? " LIMIT ?" : ""));
+    if (below) all.bind(*below);
+    if (most) all.bind(*most);
     std::vector<DayClose> list;
     while (all.next()) {
         DayClose close;
@@ -254,8 +272,27 @@ std::optional<std::vector<DayClose>> listCloses(app::App& app) {
             *field = all.integer(column++);
         list.push_back(std::move(close));
     }
-    if (watch.failed()) return std::nullopt;
+    if (action.failed()) return std::nullopt;
     return list;
+}
+
+} // namespace
+
+std::optional<ClosesPage> listCloses(app::Action& action, std::optional<std::int64_t> below,
+                                     int count) {
+    // One more than the page tells whether any is left after it.
+    auto closes = readCloses(action, below, std::int64_t{count} + 1);
+    if (!closes) return std::nullopt;
+    ClosesPage page;
+    page.more = closes->size() > static_cast<std::size_t>(count);
+    if (page.more) closes->resize(static_cast<std::size_t>(count));
+    page.closes = std::move(*closes);
+    return page;
+}
+
+std::optional<std::vector<DayClose>> listCloses(app::App& app) {
+    app::Action action(app, app.dayCloseScreen);
+    return readCloses(action, std::nullopt, std::nullopt);
 }
 
 } // namespace dayclose

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/action.h"
 #include "app/app.h"
 
 #include <array>
@@ -41,7 +42,9 @@ struct ComputedDay {
     std::string failure;
 };
 
-// The figures of everything since the last close up to the moment `until`.
+// The figures of everything since the last close up to the moment `until`, read by the action.
+// The overloads on the App make an action of their own, for work outside a screen's handlers.
+ComputedDay computeDay(app::Action& action, const std::string& until);
 ComputedDay computeDay(app::App& app, const std::string& until);
 
 // A stored close: its Z number, when and by whom, its page, and the drawer as counted.
@@ -62,10 +65,23 @@ struct ClosedDay {
 
 // Closes the day at the moment `until`: the figures are worked out again inside the write
 // transaction that stores them under the next Z number, so the stored page is exactly the
-// orders of its period and the numbers never have a gap.
+// orders of its period and the numbers never have a gap. What was not committed is rolled back
+// when the action ends.
+ClosedDay closeDay(app::Action& action, const std::string& until, std::int64_t countedCash,
+                   std::int64_t nextFloat);
 ClosedDay closeDay(app::App& app, const std::string& until, std::int64_t countedCash,
                    std::int64_t nextFloat);
 
+// A page of the closes, the newest first, and whether older ones are left after it.
+struct ClosesPage {
+    std::vector<DayClose> closes;
+    bool more = false;
+};
+
+// At most `count` closes numbered below `below` (from the newest when nothing), the newest first;
+// nothing when they could not be read.
+std::optional<ClosesPage> listCloses(app::Action& action, std::optional<std::int64_t> below,
+                                     int count);
 // Every close, the newest first; nothing when they could not be read.
 std::optional<std::vector<DayClose>> listCloses(app::App& app);
 

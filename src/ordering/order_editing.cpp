@@ -96,103 +96,113 @@ void numberAndTotalLines(app::App& app) {
 enum class TotalWrite { Written, Failed, TooLarge };
 
 // Writes the current order's total as the sum of its stored lines, inside the change's
-// transaction, so that the two can never disagree.
-TotalWrite writeOrderTotal(app::App& app) {
-    const std::string number = currentNumber(app);
-    const store::FaultWatch watch = app.watchDatabase();
+// transaction, so that the two can never disagree. Called while the change has read everything.
+TotalWrite writeOrderTotal(app::Action& change) {
+    const std::string number = currentNumber(change.app());
+    store::Cursor& lineTable = change.table(lines::kTable);
     std::optional<std::int64_t> total = 0;
-    app.orderLines.ForEachWhere({{lines::kNumber, number}}, [&] {
-        if (total) total = support::checkedSum(*total, app.orderLines.ReadInt(lines::kAmount));
+    lineTable.ForEachWhere({{lines::kNumber, number}}, [&] {
+        if (total) total = support::checkedSum(*total, lineTable.ReadInt(lines::kAmount));
     });
-    if (watch.failed()) return TotalWrite::Failed;
+    if (change.failed()) return TotalWrite::Failed;
     if (!total) return TotalWrite::TooLarge;
-    if (!app.openTable(app.orders, orders::kTable) ||
-        !app.orders.FindFirst({{orders::kNumber, number}}) || !app.orders.BeginEdit())
+    store::Cursor& orderTable = change.table(orders::kTable);
+    if (!orderTable.IsOpen() || !orderTable.FindFirst({{orders::kNumber, number}}) ||
+        !orderTable.BeginEdit())
         return TotalWrite::Failed;
-    app.orders.Write(orders::kAmount, *total);
-    return app.orders.Commit() ? TotalWrite::Written : TotalWrite::Failed;
+    orderTable.Write(orders::kAmount, *total);
+    return orderTable.Commit() ? TotalWrite::Written : TotalWrite::Failed;
 }
 
 // Whether the current order is still open, as stored now: another counter may have settled it.
-bool orderStillOpen(app::App& app) {
-    return app.openTable(app.orders, orders::kTable) &&
-           app.orders.FindFirst(
-               {{orders::kNumber, currentNumber(app)}, {orders::kState, orders::kNotSettled}});
+bool orderStillOpen(app::Action& action) {
+    store::Cursor& orderTable = action.table(orders::kTable);
+    return orderTable.IsOpen() &&
+           orderTable.FindFirst({{orders::kNumber, currentNumber(action.app())},
+                                 {orders::kState, orders::kNotSettled}});
 }
 
-// One change of the current order: `changeLine` changes its line on the order-lines cursor, and
-// the order's new total is written with it. Both are committed together or not at all, so a
-// crash, a busy file or a refused write never leaves a total that is not the sum of the lines.
-// The write transaction keeps every other counter out meanwhile, so the change starts from the
-// lines as stored and no other counter's change is lost. `changeLine` may name the failure it
+// One change of the current order: `changeLine` changes its line on the order-lines cursor of the
+// change, and the order's new total is written with it. Both are committed together or not at
+// all, so a crash, a busy file or a refused write never leaves a total that is not the sum of the
+// lines. The write transaction keeps every other counter out meanwhile, so the change starts from
+// the lines as stored and no other counter's change is lost. `changeLine` may name the failure it
 // met. On failure everything is rolled back and the user is told. The caller leaves the screen as
 // it was, unless the stored order had moved on (Outdated): then it shows the order as stored.
 enum class Change { Done, Failed, Outdated };
-Change commitOrderChange(app::App& app, std::string_view lineFailure,
-                         const std::function<bool(std::string_view& failure)>& changeLine) {
-    const store::FaultWatch watch = app.watchDatabase();
+using LineChange = std::function<bool(app::Action& change, std::string_view& failure)>;
+Change commitOrderChange(app::Action& action, std::string_view lineFailure,
+                         const LineChange& changeLine) {
     std::string_view failure = lineFailure;
-    bool done =
-        app.openTable(app.orderLines, lines::kTable) && app.database.BeginWriteTransaction();
-    if (done && !orderStillOpen(app)) {
-        done = false;
-        if (!watch.failed()) failure = kOrderClosed;
-    }
-    if (done) {
-        done = changeLine(failure) && !watch.failed();
-        if (done) {
-            const TotalWrite total = writeOrderTotal(app);
-            if (total != TotalWrite::Written) {
-                done = false;
-                failure =
-                    total == TotalWrite::TooLarge ? kAmountTooLarge : "写流水数据库失败，请检查！";
-            }
+    bool done = false;
+    {
+        // The change is an action of its own within the handler's, so that its transaction has
+        // ended, committed or rolled back, before anything is told.
+        app::Action change(action.app(), action.screen());
+        done = change.table(lines::kTable).IsOpen() && change.beginWrite();
+        if (done && !orderStillOpen(change)) {
+            done = false;
+            if (!change.failed()) failure = kOrderClosed;
         }
-        done = done && app.database.CommitTransaction();
+        if (done) {
+            done = changeLine(change, failure) && !change.failed();
+            if (done) {
+                const TotalWrite total = writeOrderTotal(change);
+                if (total != TotalWrite::Written) {
+                    done = false;
+                    failure = total == TotalWrite::TooLarge ? kAmountTooLarge
+                                                            : "写流水数据库失败，请检查！";
+                }
+            }
+            done = done && change.commit();
+        }
     }
-    if (app.database.InTransaction()) app.database.RollbackTransaction();
-    app.orderLines.Close();
-    app.orders.Close();
     if (done) return Change::Done;
-    app.reportFailure(app.orderScreen, failure);
     const bool outdated =
         failure == kOrderClosed || failure == kDishThere || failure == kQuantityOne;
+    // An order that moved on is no failure of the data: it is a warning, and the order as stored
+    // is read and shown after it, a failure to read it told as such.
+    if (outdated && !action.failed())
+        warn(action.app(), failure);
+    else
+        action.reportFailure(failure);
     return outdated ? Change::Outdated : Change::Failed;
 }
 
 // The checkout screen lists the open orders with their totals, so it follows every change.
-void refreshAfterChange(app::App& app) {
+void refreshAfterChange(app::Action& action) {
+    app::App& app = action.app();
     numberAndTotalLines(app);
-    if (app.checkoutScreen.isOpen() && !fillOrderList(app))
-        app.reportFailure(app.orderScreen, app::kReadFailed);
+    if (app.checkoutScreen.isOpen() && !fillOrderList(action))
+        action.reportFailure(app::kReadFailed);
 }
 
-// Shows the current order's stored lines; false when they could not all be read.
-bool loadLines(app::App& app) {
+// Shows the current order's stored lines; false when the action could not read everything.
+bool loadLines(app::Action& action) {
+    app::App& app = action.app();
     ui::ListView& list = linesList(app);
     list.deleteAllRows();
-    const store::FaultWatch watch = app.watchDatabase();
-    app.openTable(app.orderLines, lines::kTable);
-    app.orderLines.ForEachWhere({{lines::kNumber, currentNumber(app)}}, [&] {
+    store::Cursor& lineTable = action.table(lines::kTable);
+    lineTable.ForEachWhere({{lines::kNumber, currentNumber(app)}}, [&] {
         const int row = list.insertRow("");
-        list.setCellText(row, kOrderNumber, app.orderLines.ReadText(lines::kNumber));
-        list.setCellText(row, kDish, app.orderLines.ReadText(lines::kDish));
-        list.setCellText(row, kUnitPrice, app.orderLines.ReadText(lines::kUnitPrice));
-        list.setCellText(row, kQuantity, app.orderLines.ReadText(lines::kQuantity));
-        list.setCellText(row, kAmount, app.orderLines.ReadText(lines::kAmount));
-        list.setCellText(row, kCategory, app.orderLines.ReadText(lines::kCategory));
+        list.setCellText(row, kOrderNumber, lineTable.ReadText(lines::kNumber));
+        list.setCellText(row, kDish, lineTable.ReadText(lines::kDish));
+        list.setCellText(row, kUnitPrice, lineTable.ReadText(lines::kUnitPrice));
+        list.setCellText(row, kQuantity, lineTable.ReadText(lines::kQuantity));
+        list.setCellText(row, kAmount, lineTable.ReadText(lines::kAmount));
+        list.setCellText(row, kCategory, lineTable.ReadText(lines::kCategory));
     });
-    app.orderLines.Close();
-    return !watch.failed();
+    return !action.failed();
 }
 
 // Another counter changed the order: the screen shows it as stored, and the tables open now.
-void showStoredOrder(app::App& app) {
-    const bool loaded =
-        loadLines(app) && fillOpenTables(app, app.orderScreen.label("标签_当前操作").caption());
+void showStoredOrder(app::Action& action) {
+    app::App& app = action.app();
+    const bool loaded = loadLines(action) &&
+                        fillOpenTables(action, app.orderScreen.label("标签_当前操作").caption());
     numberAndTotalLines(app);
-    if (app.checkoutScreen.isOpen()) fillOrderList(app);
-    if (!loaded) app.reportFailure(app.orderScreen, app::kReadFailed);
+    if (app.checkoutScreen.isOpen()) fillOrderList(action);
+    if (!loaded) action.reportFailure(app::kReadFailed);
 }
 
 void addDish(app::App& app, int group, int item) {
@@ -210,24 +220,26 @@ void addDish(app::App& app, int group, int item) {
     if (!price) return warn(app, kAmountTooLarge);
 
     const std::string number = currentNumber(app);
-    const Change stored =
-        commitOrderChange(app, "添加明细数据库失败，请检查！", [&](auto& failure) {
+    app::Action action(app, app.orderScreen);
+    const Change stored = commitOrderChange(
+        action, "添加明细数据库失败，请检查！", [&](app::Action& change, auto& failure) {
+            store::Cursor& lineTable = change.table(lines::kTable);
             // Another counter may have added the dish since this list was shown.
-            if (app.orderLines.FindFirst({{lines::kNumber, number}, {lines::kDish, dish.name}})) {
+            if (lineTable.FindFirst({{lines::kNumber, number}, {lines::kDish, dish.name}})) {
                 failure = kDishThere;
                 return false;
             }
-            if (!app.orderLines.BeginAdd()) return false;
-            app.orderLines.Write(lines::kNumber, number);
-            app.orderLines.Write(lines::kDish, dish.name);
-            app.orderLines.Write(lines::kUnitPrice, *price);
-            app.orderLines.Write(lines::kQuantity, 1);
-            app.orderLines.Write(lines::kAmount, *price);
-            app.orderLines.Write(lines::kCategory, category);
-            return app.orderLines.Commit();
+            if (!lineTable.BeginAdd()) return false;
+            lineTable.Write(lines::kNumber, number);
+            lineTable.Write(lines::kDish, dish.name);
+            lineTable.Write(lines::kUnitPrice, *price);
+            lineTable.Write(lines::kQuantity, 1);
+            lineTable.Write(lines::kAmount, *price);
+            lineTable.Write(lines::kCategory, category);
+            return lineTable.Commit();
         });
     if (stored != Change::Done) {
-        if (stored == Change::Outdated) showStoredOrder(app);
+        if (stored == Change::Outdated) showStoredOrder(action);
         return;
     }
     const int row = list.insertRow("");
@@ -237,7 +249,7 @@ void addDish(app::App& app, int group, int item) {
     list.setCellText(row, kQuantity, "1");
     list.setCellText(row, kAmount, dish.priceDigits);
     list.setCellText(row, kCategory, category);
-    refreshAfterChange(app);
+    refreshAfterChange(action);
 }
 
 // The change is made on the quantity as stored, which another counter may have changed since the
@@ -252,14 +264,15 @@ void changeQuantity(app::App& app, int by) {
     const std::string dish = linesList(app).cellText(row, kDish);
     std::int64_t quantity = 0;
     std::int64_t amount = 0;
-    const Change updated =
-        commitOrderChange(app, "添加明细数据库失败，请检查！", [&](auto& failure) {
-            if (!app.orderLines.FindFirst(
-                    {{lines::kNumber, currentNumber(app)}, {lines::kDish, dish}}))
+    app::Action action(app, app.orderScreen);
+    const Change updated = commitOrderChange(
+        action, "添加明细数据库失败，请检查！", [&](app::Action& change, auto& failure) {
+            store::Cursor& lineTable = change.table(lines::kTable);
+            if (!lineTable.FindFirst({{lines::kNumber, currentNumber(app)}, {lines::kDish, dish}}))
                 return false;
-            const auto stored = support::checkedSum(app.orderLines.ReadInt(lines::kQuantity), by);
+            const auto stored = support::checkedSum(lineTable.ReadInt(lines::kQuantity), by);
             const auto product =
-                stored ? support::checkedProduct(app.orderLines.ReadInt(lines::kUnitPrice), *stored)
+                stored ? support::checkedProduct(lineTable.ReadInt(lines::kUnitPrice), *stored)
                        : std::nullopt;
             if (!product) {
                 failure = kAmountTooLarge;
@@ -271,19 +284,19 @@ void changeQuantity(app::App& app, int by) {
             }
             quantity = *stored;
             amount = *product;
-            if (!app.orderLines.BeginEdit()) return false;
-            app.orderLines.Write(lines::kQuantity, quantity);
-            app.orderLines.Write(lines::kAmount, amount);
-            return app.orderLines.Commit();
+            if (!lineTable.BeginEdit()) return false;
+            lineTable.Write(lines::kQuantity, quantity);
+            lineTable.Write(lines::kAmount, amount);
+            return lineTable.Commit();
         });
     if (updated != Change::Done) {
-        if (updated == Change::Outdated) showStoredOrder(app);
+        if (updated == Change::Outdated) showStoredOrder(action);
         return;
     }
     ui::ListView& list = linesList(app);
     list.setCellText(row, kQuantity, support::numberText(quantity));
     list.setCellText(row, kAmount, support::numberText(amount));
-    refreshAfterChange(app);
+    refreshAfterChange(action);
 }
 
 // A line that is not stored (deleted elsewhere) leaves the list all the same.
@@ -292,18 +305,20 @@ void deleteLine(app::App& app) {
     const int row = selectedLine(app);
     if (row < 0) return;
     const std::string dish = linesList(app).cellText(row, kDish);
-    const Change deleted = commitOrderChange(app, "删除菜品失败，请检查！", [&](auto&) {
-        const store::FaultWatch watch = app.watchDatabase();
-        if (app.orderLines.FindFirst({{lines::kNumber, currentNumber(app)}, {lines::kDish, dish}}))
-            return app.orderLines.Delete();
-        return !watch.failed();
-    });
+    app::Action action(app, app.orderScreen);
+    const Change deleted =
+        commitOrderChange(action, "删除菜品失败，请检查！", [&](app::Action& change, auto&) {
+            store::Cursor& lineTable = change.table(lines::kTable);
+            if (lineTable.FindFirst({{lines::kNumber, currentNumber(app)}, {lines::kDish, dish}}))
+                return lineTable.Delete();
+            return !change.failed();
+        });
     if (deleted != Change::Done) {
-        if (deleted == Change::Outdated) showStoredOrder(app);
+        if (deleted == Change::Outdated) showStoredOrder(action);
         return;
     }
     linesList(app).deleteRow(row);
-    refreshAfterChange(app);
+    refreshAfterChange(action);
 }
 
 void switchOrder(app::App& app) {
@@ -311,37 +326,35 @@ void switchOrder(app::App& app) {
     const ui::ComboBox& open = screen.comboBox("组合框_切换");
     if (open.selection() == -1) return warn(app, "请选择要切换的台号！");
     // A lookup that could not read leaves the screen on the order it showed.
-    const store::FaultWatch watch = app.watchDatabase();
-    if (app.openTable(app.orders, orders::kTable) &&
-        app.orders.FindFirst(
-            {{orders::kDiningTable, open.content()}, {orders::kState, orders::kNotSettled}})) {
-        screen.label("标签_单号").setCaption(app.orders.ReadText(orders::kNumber));
-        screen.label("标签_当前操作").setCaption(app.orders.ReadText(orders::kDiningTable));
-        screen.label("标签_开台时间").setCaption(app.orders.ReadText(orders::kTime));
+    app::Action action(app, screen);
+    store::Cursor& orderTable = action.table(orders::kTable);
+    if (orderTable.IsOpen() && orderTable.FindFirst({{orders::kDiningTable, open.content()},
+                                                     {orders::kState, orders::kNotSettled}})) {
+        screen.label("标签_单号").setCaption(orderTable.ReadText(orders::kNumber));
+        screen.label("标签_当前操作").setCaption(orderTable.ReadText(orders::kDiningTable));
+        screen.label("标签_开台时间").setCaption(orderTable.ReadText(orders::kTime));
         screen.label("标签_人数")
-            .setCaption(support::numberText(app.orders.ReadInt(orders::kGuests)));
+            .setCaption(support::numberText(orderTable.ReadInt(orders::kGuests)));
     }
-    app.orders.Close();
-    if (watch.failed()) return app.reportFailure(screen, app::kReadFailed);
-    const bool loaded = loadLines(app);
+    if (action.reportIfFailed(app::kReadFailed)) return;
+    const bool loaded = loadLines(action);
     numberAndTotalLines(app);
-    if (!loaded) app.reportFailure(screen, app::kReadFailed);
+    if (!loaded) action.reportFailure(app::kReadFailed);
 }
 
 } // namespace
 
-void followCurrentOrder(app::App& app) {
+void followCurrentOrder(app::Action& action) {
+    app::App& app = action.app();
     ui::Window& screen = app.orderScreen;
     if (currentNumber(app).empty() || screen.label("标签_当前操作").caption().empty()) return;
-    const store::FaultWatch watch = app.watchDatabase();
-    const bool open = orderStillOpen(app);
-    app.orders.Close();
-    if (watch.failed()) return;
+    const bool open = orderStillOpen(action);
+    if (action.failed()) return;
     ui::ListView& list = linesList(app);
     if (!open) return showNoCurrentOrder(app);
     const int selected = list.selectedRow();
     const std::string dish = selected >= 0 ? list.cellText(selected, kDish) : std::string();
-    loadLines(app);
+    loadLines(action);
     numberAndTotalLines(app);
     for (int row = 0; row < list.rowCount() && !dish.empty(); ++row) {
         if (list.cellText(row, kDish) == dish) list.userSelect({row});

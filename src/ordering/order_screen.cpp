@@ -22,17 +22,19 @@ void warn(app::App& app, std::string_view text) {
     app.message(app.orderScreen, text, ui::kWarningBox);
 }
 
+enum class Opening { Stored, AlreadyOpen, Failed };
+
 // An order number nobody holds yet. Numbers have one-second resolution, so a second table opened
 // within the same second waits for the clock's next second (two seconds at most) rather than
 // share a number and mix the lines of two orders. Nothing when the orders cannot be read.
-std::optional<std::string> newOrderNumber(app::App& app) {
+std::optional<std::string> newOrderNumber(app::Action& action) {
     constexpr int kTries = 200;
-    const store::FaultWatch watch = app.watchDatabase();
+    store::Cursor& table = action.table(orders::kTable);
     for (int attempt = 0; attempt < kTries; ++attempt) {
         const std::string number =
-            support::orderNumber(support::toDateTime(app.desktop().clock().now()));
-        if (!app.orders.FindFirst({{orders::kNumber, number}})) {
-            if (watch.failed()) return std::nullopt;
+            support::orderNumber(support::toDateTime(action.app().desktop().clock().now()));
+        if (!table.FindFirst({{orders::kNumber, number}})) {
+            if (action.failed()) return std::nullopt;
             return number;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -56,118 +58,123 @@ void openTable(app::App& app) {
             return warn(app, "您要开的台号已开或未结账，请更换台号！");
     }
 
-    // Another counter may have opened the table since this screen was filled: the look and the
-    // new order are one write transaction, so of two counters opening it at once one gets it.
-    const store::FaultWatch watch = app.watchDatabase();
-    const bool began =
-        app.openTable(app.orders, orders::kTable) && app.database.BeginWriteTransaction();
-    if (began && app.orders.FindFirst(
-                     {{orders::kDiningTable, table}, {orders::kState, orders::kNotSettled}})) {
-        app.database.RollbackTransaction();
-        app.orders.Close();
-        const bool filled = fillOpenTables(app);
+    app::Action action(app, screen);
+    Opening opening = Opening::Failed;
+    std::string time;
+    {
+        // Another counter may have opened the table since this screen was filled: the look and
+        // the new order are one write transaction, so of two counters opening it at once one gets
+        // it. The write is an action of its own, ended before anything is told.
+        app::Action write(app, screen);
+        store::Cursor& orderTable = write.table(orders::kTable);
+        const bool began = orderTable.IsOpen() && write.beginWrite();
+        if (began && orderTable.FindFirst(
+                         {{orders::kDiningTable, table}, {orders::kState, orders::kNotSettled}})) {
+            opening = Opening::AlreadyOpen;
+        } else {
+            const auto number = began && !write.failed() ? newOrderNumber(write) : std::nullopt;
+            if (number) screen.label("标签_单号").setCaption(*number);
+            time = support::DateTimeText(support::toDateTime(app.desktop().clock().now()));
+            if (number && orderTable.BeginAdd()) {
+                orderTable.Write(orders::kNumber, *number);
+                orderTable.Write(orders::kTime, time);
+                orderTable.Write(orders::kDiningTable, table);
+                orderTable.Write(orders::kGuests, guests);
+                orderTable.Write(orders::kAmount, 0);
+                orderTable.Write(orders::kState, orders::kNotSettled);
+                orderTable.Write(orders::kOperator, app.mainWindow.label("标签_用户").caption());
+                if (orderTable.Commit() && write.commit()) opening = Opening::Stored;
+            }
+        }
+    }
+    if (opening == Opening::AlreadyOpen) {
+        const bool filled = fillOpenTables(action);
         warn(app, "您要开的台号已开或未结账，请更换台号！");
-        if (!filled) app.reportFailure(screen, app::kReadFailed);
+        if (!filled) action.reportFailure(app::kReadFailed);
         return;
     }
-    const auto number = began && !watch.failed() ? newOrderNumber(app) : std::nullopt;
-    ui::Label& numberLabel = screen.label("标签_单号");
-    if (number) numberLabel.setCaption(*number);
-    const std::string time =
-        support::DateTimeText(support::toDateTime(app.desktop().clock().now()));
-    bool stored = false;
-    if (number && app.orders.BeginAdd()) {
-        app.orders.Write(orders::kNumber, *number);
-        app.orders.Write(orders::kTime, time);
-        app.orders.Write(orders::kDiningTable, table);
-        app.orders.Write(orders::kGuests, guests);
-        app.orders.Write(orders::kAmount, 0);
-        app.orders.Write(orders::kState, orders::kNotSettled);
-        app.orders.Write(orders::kOperator, app.mainWindow.label("标签_用户").caption());
-        stored = app.orders.Commit() && app.database.CommitTransaction();
-    }
-    if (app.database.InTransaction()) app.database.RollbackTransaction();
-    if (!stored) {
-        app.orders.Close();
-        return app.reportFailure(screen, "开台失败，请检查！");
-    }
+    if (opening == Opening::Failed) return action.reportFailure("开台失败，请检查！");
     app.message(screen, "开台成功！", ui::kInformationBox);
-    app.orders.Close();
 
-    const bool filled = fillOpenTables(app, table);
+    const bool filled = fillOpenTables(action, table);
     screen.label("标签_人数").setCaption(guestsText);
     // The new order is the current one: its opening time, not the last order's or none.
     screen.label("标签_开台时间").setCaption(time);
     screen.comboBox("组合框_餐台").setSelection(-1);
     screen.comboBox("组合框_人数").setSelection(-1);
     screen.listView("超级列表框_点菜").deleteAllRows();
-    if (!filled) app.reportFailure(screen, app::kReadFailed);
+    if (!filled) action.reportFailure(app::kReadFailed);
 }
 
 // The first fill that cannot read stops the others: each would wait out the same lock again.
 void fillScreen(app::App& app) {
-    if (!fillDiningTables(app) || !fillCategoryGroups(app) || !fillDishes(app) ||
-        !fillOpenTables(app))
-        app.reportFailure(app.orderScreen, app::kReadFailed);
+    app::Action action(app, app.orderScreen);
+    if (!fillDiningTables(action) || !fillCategoryGroups(action) || !fillDishes(action) ||
+        !fillOpenTables(action))
+        action.reportFailure(app::kReadFailed);
 }
 
 } // namespace
 
-bool fillDiningTables(app::App& app) {
-    ui::ComboBox& list = app.orderScreen.comboBox("组合框_餐台");
+bool fillDiningTables(app::Action& action) {
+    ui::ComboBox& list = action.app().orderScreen.comboBox("组合框_餐台");
     list.clearItems();
-    const store::FaultWatch watch = app.watchDatabase();
-    if (app.openTable(app.diningTables, tables::kTable))
-        app.diningTables.ForEachRecord(
-            [&] { list.addItem(app.diningTables.ReadText(tables::kName)); });
-    app.diningTables.Close();
-    return !watch.failed();
+    store::Cursor& table = action.table(tables::kTable);
+    table.ForEachRecord([&] { list.addItem(table.ReadText(tables::kName)); });
+    return !action.failed();
+}
+
+bool fillDiningTables(app::App& app) {
+    app::Action action(app, app.orderScreen);
+    return fillDiningTables(action);
+}
+
+bool fillCategoryGroups(app::Action& action) {
+    ui::OutlookBar& menu = action.app().orderScreen.outlookBar("卷帘式菜单_点菜");
+    menu.removeAll();
+    store::Cursor& table = action.table(categories::kTable);
+    table.ForEachRecord([&] { menu.addGroup(table.ReadText(categories::kName)); });
+    return !action.failed();
 }
 
 bool fillCategoryGroups(app::App& app) {
-    ui::OutlookBar& menu = app.orderScreen.outlookBar("卷帘式菜单_点菜");
-    menu.removeAll();
-    const store::FaultWatch watch = app.watchDatabase();
-    if (app.openTable(app.categories, categories::kTable))
-        app.categories.ForEachRecord(
-            [&] { menu.addGroup(app.categories.ReadText(categories::kName)); });
-    app.categories.Close();
-    return !watch.failed();
+    app::Action action(app, app.orderScreen);
+    return fillCategoryGroups(action);
+}
+
+bool fillDishes(app::Action& action) {
+    ui::OutlookBar& menu = action.app().orderScreen.outlookBar("卷帘式菜单_点菜");
+    for (int group = 0; group < menu.groupCount(); ++group)
+        menu.deleteItems(-1, group);
+    store::Cursor& table = action.table(dishes::kTable);
+    table.ForEachRecord([&] {
+        const std::string dish = table.ReadText(dishes::kDish);
+        const std::string category = table.ReadText(dishes::kCategory);
+        for (int group = 0; group < menu.groupCount(); ++group) {
+            if (menu.groupText(group) == category) menu.addItem(dish, group);
+        }
+    });
+    return !action.failed();
 }
 
 bool fillDishes(app::App& app) {
-    ui::OutlookBar& menu = app.orderScreen.outlookBar("卷帘式菜单_点菜");
-    for (int group = 0; group < menu.groupCount(); ++group)
-        menu.deleteItems(-1, group);
-    const store::FaultWatch watch = app.watchDatabase();
-    if (app.openTable(app.dishes, dishes::kTable)) {
-        app.dishes.ForEachRecord([&] {
-            const std::string dish = app.dishes.ReadText(dishes::kDish);
-            const std::string category = app.dishes.ReadText(dishes::kCategory);
-            for (int group = 0; group < menu.groupCount(); ++group) {
-                if (menu.groupText(group) == category) menu.addItem(dish, group);
-            }
-        });
-    }
-    app.dishes.Close();
-    return !watch.failed();
+    app::Action action(app, app.orderScreen);
+    return fillDishes(action);
 }
 
-bool fillOpenTables(app::App& app, std::string_view tableToSelect) {
-    ui::ComboBox& open = app.orderScreen.comboBox("组合框_切换");
+bool fillOpenTables(app::Action& action, std::string_view tableToSelect) {
+    ui::Window& screen = action.app().orderScreen;
+    ui::ComboBox& open = screen.comboBox("组合框_切换");
     open.clearItems();
-    const store::FaultWatch watch = app.watchDatabase();
-    if (app.openTable(app.orders, orders::kTable)) {
-        app.orders.ForEachWhere({{orders::kState, orders::kNotSettled}},
-                                [&] { open.addItem(app.orders.ReadText(orders::kDiningTable)); });
-    }
-    app.orders.Close();
-    const bool read = !watch.failed();
+    store::Cursor& table = action.table(orders::kTable);
+    table.ForEachWhere({{orders::kState, orders::kNotSettled}},
+                       [&] { open.addItem(table.ReadText(orders::kDiningTable)); });
+    const bool read = !action.failed();
     if (tableToSelect.empty()) return read;
     for (int item = 0; item < open.itemCount(); ++item) {
         if (open.itemText(item) != tableToSelect) continue;
         open.setSelection(item);
-        app.orderScreen.label("标签_当前操作").setCaption(open.content());
+        screen.label("标签_当前操作").setCaption(open.content());
         break;
     }
     return read;
@@ -184,11 +191,12 @@ void showNoCurrentOrder(app::App& app) {
 
 void followOtherCounters(app::App& app) {
     if (!app.orderScreen.isOpen()) return;
-    followCurrentOrder(app);
+    app::Action action(app, app.orderScreen);
+    followCurrentOrder(action);
     // The table picked to switch to stays picked while it is open; picking is not switching.
     ui::ComboBox& open = app.orderScreen.comboBox("组合框_切换");
     const std::string picked = open.selection() >= 0 ? open.content() : std::string();
-    fillOpenTables(app);
+    fillOpenTables(action);
     for (int item = 0; item < open.itemCount() && !picked.empty(); ++item) {
         if (open.itemText(item) == picked) open.setSelection(item);
     }

@@ -21,15 +21,16 @@ struct Dish {
 };
 
 // The order's dishes as ordered now and as last sent, in the order they were first ordered.
-std::optional<std::vector<Dish>> dishesOf(app::App& app, const std::string& number) {
-    const store::FaultWatch watch = app.watchDatabase();
+std::optional<std::vector<Dish>> dishesOf(app::Action& action, const std::string& number) {
+    if (!action.openData()) return std::nullopt;
+    store::Database& database = action.app().database;
     std::vector<Dish> dishes;
-    store::Query ordered(app.database, "SELECT 菜品, 分类, SUM(数量) FROM 明细 WHERE 单号 = ? "
-                                       "GROUP BY 菜品, 分类 ORDER BY MIN(rowid)");
+    store::Query ordered(database, "SELECT 菜品, 分类, SUM(数量) FROM 明细 WHERE 单号 = ? "
+                                   "GROUP BY 菜品, 分类 ORDER BY MIN(rowid)");
     ordered.bind(number);
     while (ordered.next())
         dishes.push_back({ordered.text(0), ordered.text(1), ordered.integer(2), 0});
-    store::Query sent(app.database,
+    store::Query sent(database,
                       "SELECT 菜品, 分类, 已送数量 FROM 送厨记录 WHERE 单号 = ? ORDER BY rowid");
     sent.bind(number);
     while (sent.next()) {
@@ -41,25 +42,26 @@ std::optional<std::vector<Dish>> dishesOf(app::App& app, const std::string& numb
         else
             dishes.push_back({name, sent.text(1), 0, sent.integer(2)});
     }
-    if (watch.failed()) return std::nullopt;
+    if (action.failed()) return std::nullopt;
     return dishes;
 }
 
-// Remembers every dish of the order as sent in the quantity ordered now.
-bool rememberSent(app::App& app, const std::string& number, const std::vector<Dish>& dishes) {
-    store::Cursor& table = app.kitchenSent;
-    bool stored = app.openTable(table, "送厨记录") && app.database.BeginWriteTransaction() &&
-                  table.DeleteWhere({{"单号", number}});
+// Remembers every dish of the order as sent in the quantity ordered now. It runs when the
+// printers are done, after the send's own work or inside whatever work is under way then: work
+// of its own, whose transaction has ended when it returns.
+bool rememberSent(app::App& app, ui::Window& owner, const std::string& number,
+                  const std::vector<Dish>& dishes) {
+    app::Action action(app, owner);
+    if (!action.beginWrite()) return false;
+    store::Cursor& table = action.table("送厨记录");
+    bool stored = table.DeleteWhere({{"单号", number}});
     for (const Dish& dish : dishes)
         stored = stored &&
                  (dish.ordered == 0 || (table.BeginAdd() && table.Write("单号", number) &&
                                         table.Write("菜品", dish.name) &&
                                         store::writeTextOrNothing(table, "分类", dish.category) &&
                                         table.Write("已送数量", dish.ordered) && table.Commit()));
-    stored = stored && app.database.CommitTransaction();
-    if (app.database.InTransaction()) app.database.RollbackTransaction();
-    table.Close();
-    return stored;
+    return stored && action.commit();
 }
 
 bool takes(const PrinterSetting& printer, const std::string& category) {
@@ -69,11 +71,11 @@ bool takes(const PrinterSetting& printer, const std::string& category) {
 
 } // namespace
 
-KitchenSend sendToKitchen(app::App& app, Printing& printing, const std::string& number,
-                          ui::Window& owner) {
-    if (!app.openDatabase()) return KitchenSend::Unreadable;
-    const auto printers = readPrinters(app);
-    const auto dishes = dishesOf(app, number);
+KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::string& number) {
+    if (!action.openData()) return KitchenSend::Unreadable;
+    app::App& app = action.app();
+    const auto printers = readPrinters(action);
+    const auto dishes = dishesOf(action, number);
     std::string table;
     {
         store::Query order(app.database, "SELECT 台号 FROM 流水 WHERE 单号 = ? LIMIT 1");
@@ -118,6 +120,7 @@ KitchenSend sendToKitchen(app::App& app, Printing& printing, const std::string& 
         bool failed = false;
     };
     auto progress = std::make_shared<Progress>(Progress{jobs.size(), false});
+    ui::Window& owner = action.screen();
     for (Job& job : jobs) {
         Ticket ticket = kitchenTicket(job.order, job.printer->columns());
         ticket.cut = job.printer->cut;
@@ -125,10 +128,10 @@ KitchenSend sendToKitchen(app::App& app, Printing& printing, const std::string& 
                            : job.order.change == KitchenChange::Added   ? "加菜单"
                                                                         : "厨房单";
         printing.print(*job.printer, std::move(ticket), owner, {what, "重新送厨"},
-                       [&app, number, dishes = *dishes, progress](bool printed) {
+                       [&app, &owner, number, dishes = *dishes, progress](bool printed) {
                            progress->failed = progress->failed || !printed;
                            if (--progress->left == 0 && !progress->failed)
-                               rememberSent(app, number, dishes);
+                               rememberSent(app, owner, number, dishes);
                        });
     }
     return KitchenSend::Sent;

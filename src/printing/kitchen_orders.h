@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/action.h"
 #include "app/app.h"
 #include "printing/print_jobs.h"
 
@@ -17,7 +18,7 @@ enum class KitchenSend {
 // categories: on the first send a kitchen ticket, later an 加菜 ticket for what was added and a
 // 退菜 ticket for what was taken back. What was sent is remembered once every printer has its
 // ticket; after a failure the next send sends it all again, so that no kitchen misses a dish.
-KitchenSend sendToKitchen(app::App& app, Printing& printing, const std::string& number,
-                          ui::Window& owner);
+// The send's reads are the work of `action`; a printer's failure is told on its screen.
+KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::string& number);
 
 } // namespace printing

@@ -8,14 +8,15 @@
 
 namespace printing {
 
-bool Printing::printReceipt(const std::string& number, ui::Window& owner) {
-    const auto printers = readPrinters(app_);
-    const auto receipt = readReceipt(app_, number);
+bool Printing::printReceipt(app::Action& action, const std::string& number) {
+    const auto printers = readPrinters(action);
+    const auto receipt = readReceipt(action, number);
     if (!printers || !receipt) {
-        app_.reportFailure(owner, app::kReadFailed);
+        action.reportFailure(app::kReadFailed);
         return true;
     }
     const Restaurant restaurant = readRestaurant(app_);
+    ui::Window& owner = action.screen();
     const bool settled = receipt->closed;
     bool any = false;
     for (const PrinterSetting& printer : *printers) {

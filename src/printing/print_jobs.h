@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/action.h"
 #include "app/app.h"
 #include "printing/printer_setting.h"
 
@@ -14,9 +15,10 @@ public:
     Printing(app::App& app, PrinterFactory factory) : app_(app), factory_(std::move(factory)) {}
 
     // The order's receipt (settled) or pre-bill (still open) on every printer that prints
-    // receipts; false when none is set up. Printing goes on off the screen thread; a failure is
-    // told on `owner`, naming the printer.
-    bool printReceipt(const std::string& number, ui::Window& owner);
+    // receipts, read within `action`; false when none is set up. A read that fails is told
+    // through the action. Printing goes on off the screen thread; a failure is told on the
+    // action's screen, naming the printer.
+    bool printReceipt(app::Action& action, const std::string& number);
 
     // What a job is, for its warning: "结账单", and how to print it again ("在明细查询中补打").
     struct Job {

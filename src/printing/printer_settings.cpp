@@ -17,22 +17,19 @@ PrinterLink linkNamed(const std::string& name) {
     return PrinterLink::Network;
 }
 
-bool removeNamed(app::App& app, const std::string& name) {
-    store::Cursor& printers = app.printers;
-    store::Cursor& categories = app.printerCategories;
-    return app.openTable(printers, "打印机") && app.openTable(categories, "打印机分类") &&
-           printers.DeleteWhere({{"名称", name}}) && categories.DeleteWhere({{"打印机", name}});
+bool removeNamed(app::Action& action, const std::string& name) {
+    return action.table("打印机").DeleteWhere({{"名称", name}}) &&
+           action.table("打印机分类").DeleteWhere({{"打印机", name}});
 }
 
 } // namespace
 
-std::optional<std::vector<PrinterSetting>> readPrinters(app::App& app) {
-    const store::FaultWatch watch = app.watchDatabase();
-    if (!app.openDatabase()) return std::nullopt;
+std::optional<std::vector<PrinterSetting>> readPrinters(app::Action& action) {
+    if (!action.openData()) return std::nullopt;
+    store::Database& database = action.app().database;
     std::vector<PrinterSetting> printers;
-    store::Query all(app.database,
-                     "SELECT 名称, 连接, 地址, 端口, 纸宽, 编码, 切纸, 钱箱, 打印小票, "
-                     "打印日结 FROM 打印机 ORDER BY rowid");
+    store::Query all(database, "SELECT 名称, 连接, 地址, 端口, 纸宽, 编码, 切纸, 钱箱, 打印小票, "
+                               "打印日结 FROM 打印机 ORDER BY rowid");
     while (all.next()) {
         PrinterSetting printer;
         printer.name = all.text(0);
@@ -48,47 +45,45 @@ std::optional<std::vector<PrinterSetting>> readPrinters(app::App& app) {
         printers.push_back(std::move(printer));
     }
     for (PrinterSetting& printer : printers) {
-        store::Query categories(app.database,
+        store::Query categories(database,
                                 "SELECT 分类 FROM 打印机分类 WHERE 打印机 = ? ORDER BY rowid");
         categories.bind(printer.name);
         while (categories.next())
             printer.categories.push_back(categories.text(0));
     }
-    if (watch.failed()) return std::nullopt;
+    if (action.failed()) return std::nullopt;
     return printers;
 }
 
+std::optional<std::vector<PrinterSetting>> readPrinters(app::App& app) {
+    app::Action action(app, app.mainWindow);
+    return readPrinters(action);
+}
+
 bool storePrinter(app::App& app, const PrinterSetting& printer) {
-    store::Cursor& printers = app.printers;
-    store::Cursor& categories = app.printerCategories;
-    bool stored =
-        app.openDatabase() && app.database.BeginWriteTransaction() &&
-        removeNamed(app, printer.name) && printers.BeginAdd() &&
-        printers.Write("名称", printer.name) && printers.Write("连接", linkName(printer.link)) &&
-        store::writeTextOrNothing(printers, "地址", printer.address) &&
-        printers.Write("端口", printer.port) && printers.Write("纸宽", printer.paperMillimetres) &&
-        printers.Write("编码", std::string(encodingName(printer.encoding))) &&
-        printers.Write("切纸", printer.cut ? 1 : 0) &&
-        printers.Write("钱箱", printer.openDrawer ? 1 : 0) &&
-        printers.Write("打印小票", printer.receipts ? 1 : 0) &&
-        printers.Write("打印日结", printer.dayClose ? 1 : 0) && printers.Commit();
+    app::Action action(app, app.mainWindow);
+    if (!action.beginWrite() || !removeNamed(action, printer.name)) return false;
+    store::Cursor& printers = action.table("打印机");
+    store::Cursor& categories = action.table("打印机分类");
+    bool stored = printers.BeginAdd() && printers.Write("名称", printer.name) &&
+                  printers.Write("连接", linkName(printer.link)) &&
+                  store::writeTextOrNothing(printers, "地址", printer.address) &&
+                  printers.Write("端口", printer.port) &&
+                  printers.Write("纸宽", printer.paperMillimetres) &&
+                  printers.Write("编码", std::string(encodingName(printer.encoding))) &&
+                  printers.Write("切纸", printer.cut ? 1 : 0) &&
+                  printers.Write("钱箱", printer.openDrawer ? 1 : 0) &&
+                  printers.Write("打印小票", printer.receipts ? 1 : 0) &&
+                  printers.Write("打印日结", printer.dayClose ? 1 : 0) && printers.Commit();
     for (const std::string& category : printer.categories)
         stored = stored && categories.BeginAdd() && categories.Write("打印机", printer.name) &&
                  categories.Write("分类", category) && categories.Commit();
-    stored = stored && app.database.CommitTransaction();
-    if (app.database.InTransaction()) app.database.RollbackTransaction();
-    printers.Close();
-    categories.Close();
-    return stored;
+    return stored && action.commit();
 }
 
 bool deletePrinter(app::App& app, const std::string& name) {
-    const bool deleted = app.openDatabase() && app.database.BeginWriteTransaction() &&
-                         removeNamed(app, name) && app.database.CommitTransaction();
-    if (app.database.InTransaction()) app.database.RollbackTransaction();
-    app.printers.Close();
-    app.printerCategories.Close();
-    return deleted;
+    app::Action action(app, app.mainWindow);
+    return action.beginWrite() && removeNamed(action, name) && action.commit();
 }
 
 } // namespace printing

@@ -1,5 +1,6 @@
 #include "printing/printer_settings_screen.h"
 
+#include "app/action.h"
 #include "app/current_user.h"
 #include "printing/printer_settings.h"
 #include "printing/receipt.h"
@@ -97,10 +98,10 @@ void clearForm(app::App& app) {
     screenOf(app).listBox("列表框_打印机").setSelection(-1);
 }
 
-bool fillPrinters(app::App& app, ScreenState& state) {
-    ui::ListBox& list = screenOf(app).listBox("列表框_打印机");
+bool fillPrinters(app::Action& action, ScreenState& state) {
+    ui::ListBox& list = screenOf(action.app()).listBox("列表框_打印机");
     list.clearItems();
-    auto printers = readPrinters(app);
+    auto printers = readPrinters(action);
     if (!printers) return false;
     state.printers = std::move(*printers);
     for (const PrinterSetting& printer : state.printers)
@@ -108,16 +109,15 @@ bool fillPrinters(app::App& app, ScreenState& state) {
     return true;
 }
 
-bool fillCategories(app::App& app) {
-    const store::FaultWatch watch = app.watchDatabase();
+bool fillCategories(app::Action& action) {
     std::vector<std::string> names;
-    if (app.openDatabase()) {
-        store::Query categories(app.database, "SELECT 分类 FROM 分类 ORDER BY rowid");
+    if (action.openData()) {
+        store::Query categories(action.app().database, "SELECT 分类 FROM 分类 ORDER BY rowid");
         while (categories.next())
             names.push_back(categories.text(0));
     }
-    screenOf(app).chkListBox("选择列表框_分类").setItems(std::move(names));
-    return !watch.failed();
+    screenOf(action.app()).chkListBox("选择列表框_分类").setItems(std::move(names));
+    return !action.failed();
 }
 
 void open(app::App& app, ScreenState& state) {
@@ -125,14 +125,15 @@ void open(app::App& app, ScreenState& state) {
     const bool mayChange = app.currentUser.granted(app::Permission::SetDiningTables);
     for (const char* button : {"按钮_保存", "按钮_删除", "按钮_保存餐厅"})
         screen.control(button).setDisabled(!mayChange);
-    const bool read = fillCategories(app) && fillPrinters(app, state);
+    app::Action action(app, screen);
+    const bool read = fillCategories(action) && fillPrinters(action, state);
     clearForm(app);
     const Restaurant restaurant = readRestaurant(app);
     screen.editBox("编辑框_餐厅名称").setContent(restaurant.name);
     screen.editBox("编辑框_餐厅地址").setContent(restaurant.address);
     screen.editBox("编辑框_餐厅电话").setContent(restaurant.phone);
     screen.editBox("编辑框_小票页脚").setContent(restaurant.footer);
-    if (!read) app.reportFailure(screen, app::kReadFailed);
+    if (!read) action.reportFailure(app::kReadFailed);
 }
 
 void choosePrinter(app::App& app, ScreenState& state) {
@@ -144,9 +145,9 @@ void choosePrinter(app::App& app, ScreenState& state) {
 void save(app::App& app, ScreenState& state) {
     const auto printer = typedPrinter(app);
     if (!printer) return;
-    if (!storePrinter(app, *printer))
-        return app.reportFailure(screenOf(app), "打印机保存失败，请检查！");
-    if (!fillPrinters(app, state)) app.reportFailure(screenOf(app), app::kReadFailed);
+    app::Action action(app, screenOf(app));
+    if (!storePrinter(app, *printer)) return action.reportFailure("打印机保存失败，请检查！");
+    if (!fillPrinters(action, state)) action.reportFailure(app::kReadFailed);
     ui::ListBox& list = screenOf(app).listBox("列表框_打印机");
     const auto found = std::find(list.items().begin(), list.items().end(), printer->name);
     list.setSelection(found == list.items().end() ? -1
@@ -162,9 +163,9 @@ void remove(app::App& app, ScreenState& state) {
     if (app.message(screenOf(app), "确定删除打印机“" + name + "”吗？", ui::kQuestionOkCancel) !=
         ui::kOk)
         return;
-    if (!deletePrinter(app, name))
-        return app.reportFailure(screenOf(app), "删除打印机失败，请检查！");
-    if (!fillPrinters(app, state)) app.reportFailure(screenOf(app), app::kReadFailed);
+    app::Action action(app, screenOf(app));
+    if (!deletePrinter(app, name)) return action.reportFailure("删除打印机失败，请检查！");
+    if (!fillPrinters(action, state)) action.reportFailure(app::kReadFailed);
     clearForm(app);
 }
 
@@ -190,6 +191,7 @@ Ticket testPage(app::App& app, const PrinterSetting& printer) {
 void printTest(app::App& app, Printing& printing) {
     const auto printer = typedPrinter(app);
     if (!printer) return;
+    app::Action action(app, screenOf(app));
     printing.print(*printer, testPage(app, *printer), screenOf(app), {"测试页", "重新打印测试页"},
                    [&app](bool printed) {
                        if (printed && screenOf(app).isOpen())
@@ -205,8 +207,9 @@ void saveRestaurant(app::App& app) {
     for (const std::string* text :
          {&restaurant.name, &restaurant.address, &restaurant.phone, &restaurant.footer})
         if (!support::isGbkText(*text)) return warn(app, "餐厅信息中有无法保存的字符，请修改！");
+    app::Action action(app, screen);
     if (!storeRestaurant(app, restaurant))
-        return app.reportFailure(screen, "餐厅信息保存失败，请检查！");
+        return action.reportFailure("餐厅信息保存失败，请检查！");
     app.message(screen, "餐厅信息保存成功！", ui::kInformationBox);
 }
 

@@ -1,5 +1,6 @@
 #include "printing/printing_binding.h"
 
+#include "app/action.h"
 #include "printing/kitchen_orders.h"
 #include "printing/page_ticket.h"
 #include "printing/print_jobs.h"
@@ -19,7 +20,8 @@ void reprintSelected(app::App& app, Printing& printing) {
     const int selected = list.selectedRow();
     if (selected < 0)
         return static_cast<void>(app.message(screen, "请选择要补打的单！", ui::kWarningBox));
-    if (!printing.printReceipt(list.cellText(selected, 1), screen))
+    app::Action action(app, screen);
+    if (!printing.printReceipt(action, list.cellText(selected, 1)))
         app.message(screen, "没有设置打印小票的打印机，请在打印设置中设置！", ui::kWarningBox);
 }
 
@@ -29,13 +31,14 @@ void sendCurrentOrder(app::App& app, Printing& printing) {
     if (number.empty())
         return static_cast<void>(
             app.message(screen, "请先开台或切换到要送厨的台号！", ui::kWarningBox));
-    switch (sendToKitchen(app, printing, number, screen)) {
+    app::Action action(app, screen);
+    switch (sendToKitchen(action, printing, number)) {
     case KitchenSend::Sent:
         return;
     case KitchenSend::NothingNew:
         return static_cast<void>(app.message(screen, "没有需要送厨的菜品！", ui::kInformationBox));
     case KitchenSend::Unreadable:
-        return app.reportFailure(screen, app::kReadFailed);
+        return action.reportFailure(app::kReadFailed);
     }
 }
 
@@ -45,7 +48,8 @@ void printPreBill(app::App& app, Printing& printing) {
     if (number.empty())
         return static_cast<void>(
             app.message(screen, "请先开台或切换到要打印的台号！", ui::kWarningBox));
-    if (!printing.printReceipt(number, screen))
+    app::Action action(app, screen);
+    if (!printing.printReceipt(action, number))
         app.message(screen, "没有设置打印小票的打印机，请在打印设置中设置！", ui::kWarningBox);
 }
 
@@ -55,8 +59,9 @@ void printPage(app::App& app, Printing& printing, ui::Window& screen, const ui::
                const Printing::Job& job, const std::function<Ticket(int columns)>& layOut) {
     if (list.rowCount() == 0)
         return static_cast<void>(app.message(screen, "当前列表无内容！", ui::kWarningBox));
-    const auto printers = readPrinters(app);
-    if (!printers) return app.reportFailure(screen, app::kReadFailed);
+    app::Action action(app, screen);
+    const auto printers = readPrinters(action);
+    if (!printers) return action.reportFailure(app::kReadFailed);
     bool any = false;
     for (const PrinterSetting& printer : *printers) {
         if (!printer.dayClose) continue;
@@ -100,8 +105,11 @@ void printReport(app::App& app, Printing& printing) {
 
 void bindPrinting(app::App& app, PrinterFactory factory) {
     auto printing = std::make_shared<Printing>(app, std::move(factory));
+    // Called once the settle is committed, perhaps still inside its work: the receipt's reads
+    // are work of their own, inner to the settle's then.
     app.onSettled = [&app, printing](const std::string& number) {
-        printing->printReceipt(number, app.checkoutScreen);
+        app::Action action(app, app.checkoutScreen);
+        printing->printReceipt(action, number);
     };
     app.recordsScreen.definition().control("按钮_补打").on.clicked = [&app, printing] {
         reprintSelected(app, *printing);

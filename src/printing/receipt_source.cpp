@@ -36,14 +36,13 @@ bool storeRestaurant(app::App& app, const Restaurant& restaurant) {
                                     {kFooter, restaurant.footer}});
 }
 
-std::optional<Receipt> readReceipt(app::App& app, const std::string& number) {
-    const store::FaultWatch watch = app.watchDatabase();
-    if (!app.openDatabase()) return std::nullopt;
+std::optional<Receipt> readReceipt(app::Action& action, const std::string& number) {
+    if (!action.openData()) return std::nullopt;
+    store::Database& database = action.app().database;
     Receipt receipt;
     {
         store::Query order(
-            app.database,
-            "SELECT 台号, 人数, 金额, 备注, 操作, 状态 FROM 流水 WHERE 单号 = ? LIMIT 1");
+            database, "SELECT 台号, 人数, 金额, 备注, 操作, 状态 FROM 流水 WHERE 单号 = ? LIMIT 1");
         order.bind(number);
         if (!order.next()) return std::nullopt;
         receipt.number = number;
@@ -55,14 +54,14 @@ std::optional<Receipt> readReceipt(app::App& app, const std::string& number) {
         receipt.operatorName = order.text(4);
         receipt.closed = order.integer(5) != 0;
     }
-    store::Query items(app.database,
+    store::Query items(database,
                        "SELECT 菜品, 单价, 数量, 金额 FROM 明细 WHERE 单号 = ? ORDER BY rowid");
     items.bind(number);
     while (items.next())
         receipt.lines.push_back(
             {items.text(0), items.integer(1), items.integer(2), items.integer(3)});
-    store::Query paid(app.database, "SELECT 结账时间, 实收, 找零, 付款方式, 操作员 FROM 结账记录 "
-                                    "WHERE 单号 = ? ORDER BY 结账时间 DESC LIMIT 1");
+    store::Query paid(database, "SELECT 结账时间, 实收, 找零, 付款方式, 操作员 FROM 结账记录 "
+                                "WHERE 单号 = ? ORDER BY 结账时间 DESC LIMIT 1");
     paid.bind(number);
     if (paid.next()) {
         receipt.settled = paid.text(0);
@@ -71,8 +70,13 @@ std::optional<Receipt> readReceipt(app::App& app, const std::string& number) {
         receipt.way = paid.text(3);
         receipt.operatorName = paid.text(4);
     }
-    if (watch.failed()) return std::nullopt;
+    if (action.failed()) return std::nullopt;
     return receipt;
+}
+
+std::optional<Receipt> readReceipt(app::App& app, const std::string& number) {
+    app::Action action(app, app.mainWindow);
+    return readReceipt(action, number);
 }
 
 } // namespace printing

@@ -24,9 +24,10 @@ void bindScreens(app::App& app, printing::PrinterFactory printers) {
     dayclose::bindDayCloseScreen(app);
     reports::bindReportsScreen(app);
     printing::bindPrinting(app, std::move(printers));
-    // A handler waiting on a message may hold the cursors the lists are read with.
+    // The lists follow between handlers only: a handler at work, or waiting on a message, holds
+    // the data the lists are read from.
     app.mainWindow.definition().control("时钟_刷新").on.tick = [&app] {
-        if (app.showingMessage() || app.database.InTransaction() ||
+        if (app.showingMessage() || app.actionUnderWay() || app.database.InTransaction() ||
             !app.database.ChangedElsewhere())
             return;
         ordering::followOtherCounters(app);

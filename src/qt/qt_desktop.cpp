@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QProcess>
 #include <QScreen>
 #include <algorithm>
 #include <utility>
@@ -20,6 +21,8 @@ constexpr int kPrintWorkers = 16;
 QtDesktop::QtDesktop(Dialogs& dialogs, std::filesystem::path programDirectory,
                      const QString& instanceKey)
     : dialogs_(dialogs), programDirectory_(std::move(programDirectory)), guard_(instanceKey) {
+    if (programDirectory_.empty())
+        ownProgram_ = QCoreApplication::applicationFilePath().toStdU16String();
     // The program ends when its main window is closed, not when a screen happens to be last.
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font = QApplication::font();
@@ -199,6 +202,15 @@ void QtDesktop::finishBackgroundWork() {
     workers_.waitForDone();
     printWorkers_.waitForDone();
     QCoreApplication::removePostedEvents(&screenThread_);
+}
+
+bool QtDesktop::startOwnProcess(const std::vector<std::string>& arguments) {
+    if (ownProgram_.empty()) return false;
+    QStringList texts;
+    for (const std::string& argument : arguments)
+        texts.append(QString::fromStdString(argument));
+    // Qt hands the arguments to the system in its own form, Unicode on Windows as well.
+    return QProcess::startDetached(QString::fromStdU16String(ownProgram_.u16string()), texts);
 }
 
 void QtDesktop::startTimer(ui::Timer& timer) {

@@ -56,6 +56,10 @@ public:
     void runPrintJob(std::function<void()> work, std::function<void()> done) override;
     void postToScreen(std::function<void()> step) override;
     void finishBackgroundWork() override;
+    bool startOwnProcess(const std::vector<std::string>& arguments) override;
+    // The program startOwnProcess starts: this executable. When a program directory was given (a
+    // test's run, whose executable is the test's) there is none until one is set here.
+    void useOwnProgram(const std::filesystem::path& program) { ownProgram_ = program; }
     void startTimer(ui::Timer& timer) override;
     void stopTimer(ui::Timer& timer) override;
     void applySkin(int skin) override;
@@ -78,6 +82,7 @@ private:
 
     Dialogs& dialogs_;
     std::filesystem::path programDirectory_;
+    std::filesystem::path ownProgram_;
     SingleInstance guard_;
     support::SystemClock systemClock_;
     const support::Clock* clock_ = &systemClock_;

@@ -27,10 +27,10 @@ struct Line {
 
 } // namespace
 
-std::optional<bool> belongsToClosedDay(app::App& app, const std::string& number) {
-    const store::FaultWatch watch = app.watchDatabase();
-    if (!app.openDatabase()) return std::nullopt;
-    store::Query lastClose(app.database, "SELECT 结束 FROM 日结 ORDER BY 序号 DESC LIMIT 1");
+std::optional<bool> belongsToClosedDay(app::Action& action, const std::string& number) {
+    if (!action.openData()) return std::nullopt;
+    const store::Database& database = action.app().database;
+    store::Query lastClose(database, "SELECT 结束 FROM 日结 ORDER BY 序号 DESC LIMIT 1");
     const bool anyClose = lastClose.next();
     const std::string closedUntil = anyClose ? lastClose.text(0) : std::string();
     bool closed = false;
@@ -38,39 +38,40 @@ std::optional<bool> belongsToClosedDay(app::App& app, const std::string& number)
         // A recorded settlement knows the close that counted it; one settled before the way was
         // recorded goes by its order number, as the close counted it.
         store::Query order(
-            app.database, "SELECT o.状态, (SELECT COUNT(*) FROM 结账记录 s WHERE s.单号 = o.单号), "
-                          "(SELECT COUNT(*) FROM 结账记录 s WHERE s.单号 = o.单号 AND "
-                          "s.日结序号 IS NOT NULL) FROM 流水 o WHERE o.单号 = ? LIMIT 1");
+            database, "SELECT o.状态, (SELECT COUNT(*) FROM 结账记录 s WHERE s.单号 = o.单号), "
+                      "(SELECT COUNT(*) FROM 结账记录 s WHERE s.单号 = o.单号 AND "
+                      "s.日结序号 IS NOT NULL) FROM 流水 o WHERE o.单号 = ? LIMIT 1");
         order.bind(number);
         if (order.next() && order.integer(0) != orders::kNotSettled)
             closed = order.integer(1) == 0 ? number <= support::KeepDigits(closedUntil)
                                            : order.integer(2) > 0;
     }
-    if (watch.failed()) return std::nullopt;
+    if (action.failed()) return std::nullopt;
     return closed;
 }
 
-bool isAdministrator(app::App& app) {
-    const store::FaultWatch watch = app.watchDatabase();
-    const bool first = app.openTable(app.users, users::kTable) && app.users.First() &&
-                       app.users.ReadText(users::kName) == app.currentUser.name;
-    app.users.Close();
-    return first && !watch.failed();
+bool isAdministrator(app::Action& action) {
+    store::Cursor& users = action.table(users::kTable);
+    const bool first = users.IsOpen() && users.First() &&
+                       users.ReadText(users::kName) == action.app().currentUser.name;
+    return first && !action.failed();
 }
 
-bool logDeletion(app::App& app, const std::string& number, bool fromClosedDay) {
+bool logDeletion(app::Action& action, const std::string& number, bool fromClosedDay) {
+    app::App& app = action.app();
     const std::string moment = support::sortableMoment(app.desktop().clock().now());
-    const store::FaultWatch watch = app.watchDatabase();
     std::vector<Line> deletedLineRows;
-    if (!app.openTable(app.orderLines, lines::kTable)) return false;
-    app.orderLines.ForEachWhere({{lines::kNumber, number}}, [&] {
+    store::Cursor& orderLines = action.table(lines::kTable);
+    if (!orderLines.IsOpen()) return false;
+    orderLines.ForEachWhere({{lines::kNumber, number}}, [&] {
         deletedLineRows.push_back(
-            {app.orderLines.ReadText(lines::kDish), app.orderLines.ReadInt(lines::kUnitPrice),
-             app.orderLines.ReadInt(lines::kQuantity), app.orderLines.ReadInt(lines::kAmount),
-             app.orderLines.ReadText(lines::kCategory)});
+            {orderLines.ReadText(lines::kDish), orderLines.ReadInt(lines::kUnitPrice),
+             orderLines.ReadInt(lines::kQuantity), orderLines.ReadInt(lines::kAmount),
+             orderLines.ReadText(lines::kCategory)});
     });
-    store::Cursor& log = app.deletedLines;
-    bool logged = !watch.failed() && app.openTable(log, deletedLines::kTable);
+    if (action.failed()) return false;
+    store::Cursor& log = action.table(deletedLines::kTable);
+    bool logged = log.IsOpen();
     for (const Line& line : deletedLineRows)
         logged = logged && log.BeginAdd() && log.Write(deletedLines::kMoment, moment) &&
                  log.Write(lines::kNumber, number) &&
@@ -79,14 +80,13 @@ bool logDeletion(app::App& app, const std::string& number, bool fromClosedDay) {
                  log.Write(lines::kQuantity, line.quantity) &&
                  log.Write(lines::kAmount, line.amount) &&
                  store::writeTextOrNothing(log, lines::kCategory, line.category) && log.Commit();
-    log.Close();
+    if (!logged) return false;
 
-    store::Cursor& order = app.orders;
-    if (!logged || !app.openTable(order, orders::kTable)) return false;
+    store::Cursor& order = action.table(orders::kTable);
+    if (!order.IsOpen()) return false;
     const bool found = order.FindFirst({{orders::kNumber, number}});
-    store::Cursor& entry = app.deletedOrders;
-    logged = app.openTable(entry, deleted::kTable) && entry.BeginAdd() &&
-             entry.Write(deleted::kMoment, moment) &&
+    store::Cursor& entry = action.table(deleted::kTable);
+    logged = entry.IsOpen() && entry.BeginAdd() && entry.Write(deleted::kMoment, moment) &&
              entry.Write(deleted::kOperator, app.currentUser.name) &&
              entry.Write(deleted::kFromClosedDay, fromClosedDay ? 1 : 0) &&
              entry.Write(orders::kNumber, number);
@@ -96,9 +96,7 @@ bool logDeletion(app::App& app, const std::string& number, bool fromClosedDay) {
         for (const char* integer : {orders::kGuests, orders::kAmount, orders::kState})
             logged = logged && entry.Write(integer, order.ReadInt(integer));
     }
-    logged = logged && entry.Commit() && !watch.failed();
-    entry.Close();
-    return logged;
+    return logged && entry.Commit() && !action.failed();
 }
 
 } // namespace records

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/action.h"
 #include "app/app.h"
 
 #include <optional>
@@ -10,13 +11,13 @@ namespace records {
 // Whether a settled order belongs to a day already closed: it was settled before the end of the
 // last close, or, settled before payments were recorded, opened before it. Nothing when that
 // could not be read.
-std::optional<bool> belongsToClosedDay(app::App& app, const std::string& number);
+std::optional<bool> belongsToClosedDay(app::Action& action, const std::string& number);
 
 // Whether the logged-in user is the administrator: the first user of the table.
-bool isAdministrator(app::App& app);
+bool isAdministrator(app::Action& action);
 
 // Writes the order and its lines, as they are before their deletion, to the deletion log with
-// who deleted them and when. Meant for the deletion's own transaction.
-bool logDeletion(app::App& app, const std::string& number, bool fromClosedDay);
+// who deleted them and when. Meant for the work of the deletion, inside its transaction.
+bool logDeletion(app::Action& action, const std::string& number, bool fromClosedDay);
 
 } // namespace records

@@ -1,9 +1,12 @@
 #include "records/records_screen.h"
 
+#include "app/action.h"
 #include "app/permissions.h"
 #include "app/work_screens.h"
 #include "records/deletion_log.h"
 #include "records/export.h"
+#include "records/opening_days.h"
+#include "store/query.h"
 #include "store/schema.h"
 #include "support/checked_math.h"
 #include "support/date_time.h"
@@ -23,7 +26,6 @@ namespace {
 namespace orders = store::schema::orders;
 namespace lines = store::schema::orderLines;
 using Query = app::App::RecordsQuery;
-using Day = std::tuple<int, int, int>;
 
 // Adds while the sum fits; false when it does not.
 bool addTo(std::int64_t& total, std::int64_t value) {
@@ -78,6 +80,15 @@ void warn(app::App& app, std::string_view text) {
     app.message(app.recordsScreen, text, ui::kWarningBox);
 }
 
+// An order as a row of the order list: its number, time, dining table, operator and remark, then
+// guests, amount and state.
+void addOrderRow(ui::ListView::RowBurst& list, Totals& totals, const std::string (&texts)[5],
+                 std::int64_t guests, std::int64_t amount, bool settled) {
+    list.add({"", texts[0], texts[1], texts[2], support::numberText(guests),
+              support::numberText(amount), settled ? "已结账" : "未结账", texts[3], texts[4]});
+    totals.add(guests, amount, settled);
+}
+
 // Reads the orders cursor's current record into a row of the order list. The fields are named
 // once and the texts read into the same buffers, so that years of orders fill the list without
 // a lookup or an allocation a field.
@@ -89,24 +100,14 @@ public:
           amount_(field(orders::kAmount)), state_(field(orders::kState)),
           operator_(field(orders::kOperator)), remark_(field(orders::kRemark)) {}
 
-    const std::string& time() {
-        cursor_.ReadText(time_, texts_[1]);
-        return texts_[1];
-    }
-
     void append(ui::ListView::RowBurst& list, Totals& totals) {
         cursor_.ReadText(number_, texts_[0]);
         cursor_.ReadText(time_, texts_[1]);
         cursor_.ReadText(table_, texts_[2]);
         cursor_.ReadText(operator_, texts_[3]);
         cursor_.ReadText(remark_, texts_[4]);
-        const std::int64_t guests = cursor_.ReadInt(guests_);
-        const std::int64_t amount = cursor_.ReadInt(amount_);
-        const bool settled = cursor_.ReadInt(state_) != 0;
-        list.add({"", texts_[0], texts_[1], texts_[2], support::numberText(guests),
-                  support::numberText(amount), settled ? "已结账" : "未结账", texts_[3],
-                  texts_[4]});
-        totals.add(guests, amount, settled);
+        addOrderRow(list, totals, texts_, cursor_.ReadInt(guests_), cursor_.ReadInt(amount_),
+                    cursor_.ReadInt(state_) != 0);
     }
 
 private:
@@ -165,41 +166,70 @@ void showSelectedOrder(app::App& app) {
     const ui::ListView& list = orderList(app);
     const int selected = list.selectedRow();
     if (selected < 0) return;
-    const store::FaultWatch watch = app.watchDatabase();
-    app.openTable(app.orderLines, lines::kTable);
-    app.orderLines.ForEachWhere({{lines::kNumber, list.cellText(selected, 1)}}, [&] {
+    app::Action action(app, app.recordsScreen);
+    store::Cursor& orderLines = action.table(lines::kTable);
+    orderLines.ForEachWhere({{lines::kNumber, list.cellText(selected, 1)}}, [&] {
         const int row = lines.insertRow("");
-        lines.setCellText(row, 1, app.orderLines.ReadText(lines::kNumber));
-        lines.setCellText(row, 2, app.orderLines.ReadText(lines::kDish));
-        lines.setCellText(row, 3, support::numberText(app.orderLines.ReadInt(lines::kUnitPrice)));
-        lines.setCellText(row, 4, support::numberText(app.orderLines.ReadInt(lines::kQuantity)));
-        lines.setCellText(row, 5, support::numberText(app.orderLines.ReadInt(lines::kAmount)));
-        lines.setCellText(row, 6, app.orderLines.ReadText(lines::kCategory));
+        lines.setCellText(row, 1, orderLines.ReadText(lines::kNumber));
+        lines.setCellText(row, 2, orderLines.ReadText(lines::kDish));
+        lines.setCellText(row, 3, support::numberText(orderLines.ReadInt(lines::kUnitPrice)));
+        lines.setCellText(row, 4, support::numberText(orderLines.ReadInt(lines::kQuantity)));
+        lines.setCellText(row, 5, support::numberText(orderLines.ReadInt(lines::kAmount)));
+        lines.setCellText(row, 6, orderLines.ReadText(lines::kCategory));
     });
-    app.orderLines.Close();
     int column = 1;
     for (const char* label : {"标签_单号", "标签_时间", "标签_台号", "标签_人数", "标签_金额"})
         app.recordsScreen.label(label).setCaption(list.cellText(selected, column++));
-    if (watch.failed()) app.reportFailure(app.recordsScreen, app::kReadFailed);
+    action.reportIfFailed(app::kReadFailed);
 }
 
-// Walks every order, listing those `wanted` lets through, and notes the file's commit count
-// taken before the walk; the count is kept only when every order could be read.
-template <typename Wanted> bool listOrders(app::App& app, Listing& listing, Wanted&& wanted) {
-    const store::FaultWatch watch = app.watchDatabase();
+// Lists every order in table order, and notes the file's commit count taken before the walk; the
+// count is kept only when every order could be read.
+bool listAllOrders(app::Action& action, Listing& listing) {
     listing.commits.reset();
     listing.totals = {};
     std::optional<std::uint32_t> commits;
-    if (app.openTable(app.orders, orders::kTable)) {
-        commits = app.database.CommitCount();
-        OrderRows rows(app.orders);
-        ui::ListView::RowBurst list(orderList(app));
-        app.orders.ForEachRecord([&] {
-            if (wanted(rows)) rows.append(list, listing.totals);
-        });
+    store::Cursor& table = action.table(orders::kTable);
+    if (table.IsOpen()) {
+        commits = action.app().database.CommitCount();
+        OrderRows rows(table);
+        ui::ListView::RowBurst list(orderList(action.app()));
+        table.ForEachRecord([&] { rows.append(list, listing.totals); });
     }
-    app.orders.Close();
-    if (watch.failed()) return false;
+    if (action.failed()) return false;
+    listing.commits = commits;
+    return true;
+}
+
+// Lists the orders opened from the first day to the last, in table order, as listAllOrders does.
+// The engine leaves out the orders whose time text cannot name a day in the range; each order it
+// hands over is then judged by its opening day, as every order would be.
+bool listOrdersOpenedBetween(app::Action& action, Listing& listing, const Day& first,
+                             const Day& last) {
+    listing.commits.reset();
+    listing.totals = {};
+    std::optional<std::uint32_t> commits;
+    if (action.openData()) {
+        const store::Database& database = action.app().database;
+        commits = database.CommitCount();
+        const std::string filter = openingDayFilter(first, last);
+        store::Query rows(database,
+                          "SELECT 单号, 时间, 台号, 操作, 备注, 人数, 金额, 状态 FROM 流水" +
+                              (filter.empty() ? "" : " WHERE " + filter) + " ORDER BY rowid");
+        ui::ListView::RowBurst list(orderList(action.app()));
+        std::string texts[5];
+        while (rows.next()) {
+            texts[1] = rows.text(1);
+            const Day opened = openingDay(texts[1]);
+            if (opened < first || last < opened) continue;
+            texts[0] = rows.text(0);
+            for (int column = 2; column < 5; ++column)
+                texts[column] = rows.text(column);
+            addOrderRow(list, listing.totals, texts, rows.integer(5), rows.integer(6),
+                        rows.integer(7) != 0);
+        }
+    }
+    if (action.failed()) return false;
     listing.commits = commits;
     return true;
 }
@@ -207,19 +237,11 @@ template <typename Wanted> bool listOrders(app::App& app, Listing& listing, Want
 void queryAll(app::App& app, Listing& listing) {
     orderList(app).deleteAllRows();
     lineList(app).deleteAllRows();
-    const bool read = listOrders(app, listing, [](OrderRows&) { return true; });
+    app::Action action(app, app.recordsScreen);
+    const bool read = listAllOrders(action, listing);
     showTotals(app, listing.totals);
     app.lastRecordsQuery = Query::All;
-    if (!read) app.reportFailure(app.recordsScreen, app::kReadFailed);
-}
-
-// A calendar date, the time of day dropped; moments outside 1 January 100 to 31 December 9999
-// count as the nearer end.
-Day calendarDate(support::DateTime moment) {
-    if (!(moment >= support::kUnreadableDateTime)) return {100, 1, 1};
-    const auto time = support::toCalendarTime(moment);
-    if (!time) return {9999, 12, 31};
-    return {time->year, time->month, time->day};
+    if (!read) action.reportFailure(app::kReadFailed);
 }
 
 std::pair<Day, Day> chosenDays(app::App& app) {
@@ -230,14 +252,14 @@ std::pair<Day, Day> chosenDays(app::App& app) {
 void queryByDate(app::App& app, Listing& listing) {
     clearListsAndTotals(app);
     const auto [first, last] = chosenDays(app);
-    const bool read = listOrders(app, listing, [&, first = first, last = last](OrderRows& rows) {
-        const Day opened = calendarDate(support::ParseDateTimeText(rows.time()));
-        return first <= opened && opened <= last;
-    });
-    // Orders that could not be read are not "no orders in that time".
-    if (!read) {
-        showTotals(app, listing.totals);
-        return app.reportFailure(app.recordsScreen, app::kReadFailed);
+    {
+        app::Action action(app, app.recordsScreen);
+        const bool read = listOrdersOpenedBetween(action, listing, first, last);
+        // Orders that could not be read are not "no orders in that time".
+        if (!read) {
+            showTotals(app, listing.totals);
+            return action.reportFailure(app::kReadFailed);
+        }
     }
     if (orderList(app).rowCount() == 0) {
         listing.commits.reset();
@@ -254,14 +276,15 @@ void queryByNumber(app::App& app, Listing& listing) {
     if (number.empty()) return warn(app, "请填写要查询的单号！");
     clearListsAndTotals(app);
     listing = {};
-    const store::FaultWatch watch = app.watchDatabase();
-    if (app.openTable(app.orders, orders::kTable) &&
-        app.orders.FindFirst({{orders::kNumber, number}})) {
-        ui::ListView::RowBurst list(orderList(app));
-        OrderRows(app.orders).append(list, listing.totals);
+    {
+        app::Action action(app, app.recordsScreen);
+        store::Cursor& table = action.table(orders::kTable);
+        if (table.IsOpen() && table.FindFirst({{orders::kNumber, number}})) {
+            ui::ListView::RowBurst list(orderList(app));
+            OrderRows(table).append(list, listing.totals);
+        }
+        if (action.reportIfFailed(app::kReadFailed)) return;
     }
-    app.orders.Close();
-    if (watch.failed()) return app.reportFailure(app.recordsScreen, app::kReadFailed);
     if (orderList(app).rowCount() == 0) return warn(app, "没有查询到该单号，请检查是否输入有误！");
     showTotals(app, listing.totals);
     app.lastRecordsQuery = Query::ByNumber;
@@ -287,31 +310,27 @@ struct Deletion {
 
 // An order and its lines go together or not at all, and with them their entry in the deletion
 // log.
-Deletion deleteOrderWithLines(app::App& app, const std::string& number,
+Deletion deleteOrderWithLines(app::Action& action, const std::string& number,
                               std::optional<std::uint32_t> listed, bool fromClosedDay) {
-    const store::FaultWatch watch = app.watchDatabase();
-    if (!app.openTable(app.orderLines, lines::kTable) || !app.database.BeginWriteTransaction())
-        return {};
-    const auto before = app.database.CommitCount();
-    const bool linesDeleted = logDeletion(app, number, fromClosedDay) &&
-                              app.openTable(app.orderLines, lines::kTable) &&
-                              app.orderLines.DeleteWhere({{lines::kNumber, number}}) &&
-                              app.openTable(app.orders, orders::kTable);
+    store::Database& database = action.app().database;
+    store::Cursor& orderLines = action.table(lines::kTable);
+    if (!orderLines.IsOpen() || !action.beginWrite()) return {};
+    const auto before = database.CommitCount();
+    const bool linesDeleted = logDeletion(action, number, fromClosedDay) &&
+                              orderLines.DeleteWhere({{lines::kNumber, number}});
+    store::Cursor& table = action.table(orders::kTable);
     // An order already gone leaves only its lines to delete; one that could not be looked up
     // leaves everything as it was.
-    const bool found = linesDeleted && app.orders.FindFirst({{orders::kNumber, number}});
-    const bool orderDeleted = found ? app.orders.Delete() : linesDeleted && !watch.failed();
-    // With a second order of the same number the list could not tell which one went.
-    const store::FaultWatch lookingAgain = app.watchDatabase();
-    const bool single = found && orderDeleted &&
-                        !app.orders.FindFirst({{orders::kNumber, number}}) &&
-                        !lookingAgain.failed();
-    if (!orderDeleted || !app.database.CommitTransaction()) {
-        app.database.RollbackTransaction();
-        return {};
-    }
+    const bool found =
+        linesDeleted && table.IsOpen() && table.FindFirst({{orders::kNumber, number}});
+    const bool orderDeleted = found ? table.Delete() : linesDeleted && !action.failed();
+    // With a second order of the same number the list could not tell which one went. Nothing has
+    // failed before a deletion that succeeded, so a failure now is the second lookup's.
+    const bool single =
+        found && orderDeleted && !table.FindFirst({{orders::kNumber, number}}) && !action.failed();
+    if (!orderDeleted || !action.commit()) return {};
     Deletion deletion{true, {}};
-    if (const auto after = app.database.CommitCount();
+    if (const auto after = database.CommitCount();
         single && listed && before == listed && after == *listed + 1)
         deletion.onlyChangeSince = after;
     return deletion;
@@ -355,18 +374,31 @@ void deleteSelectedOrder(app::App& app, Listing& listing) {
     if (selected < 0) return warn(app, "请选择要删除的项目！");
     const std::string number = list.cellText(selected, 1);
     // A closed day's page has been counted and handed over: only the administrator may change it.
-    const auto fromClosedDay = belongsToClosedDay(app, number);
-    if (!fromClosedDay) return app.reportFailure(screen, app::kReadFailed);
-    if (*fromClosedDay && !isAdministrator(app))
-        return warn(app, "该单所在的营业日已日结，只有管理员可以删除！");
+    bool fromClosedDay = false;
+    bool allowed = false;
+    {
+        app::Action checking(app, screen);
+        const auto closed = belongsToClosedDay(checking, number);
+        if (!closed) return checking.reportFailure(app::kReadFailed);
+        fromClosedDay = *closed;
+        allowed = !fromClosedDay || isAdministrator(checking);
+    }
+    if (!allowed) return warn(app, "该单所在的营业日已日结，只有管理员可以删除！");
     if (app.message(screen, "删除当前记录后，该记录下的菜品明细将同步删除。是否继续？",
                     ui::kQuestionOkCancel) != ui::kOk)
         return;
-    const Deletion deletion = deleteOrderWithLines(app, number, listing.commits, *fromClosedDay);
-    app.orderLines.Close();
-    app.orders.Close();
-    // Told as information, as this screen always has; a damaged file is still told as an error.
-    if (!deletion.done) app.reportFailure(screen, "删除失败，请检查！", ui::kInformationBox);
+    Deletion deletion;
+    {
+        app::Action telling(app, screen);
+        {
+            // The deletion's own work, rolled back when it failed before the failure is told.
+            app::Action work(app, screen);
+            deletion = deleteOrderWithLines(work, number, listing.commits, fromClosedDay);
+        }
+        // Told as information, as this screen always has; a damaged file is still told as an
+        // error.
+        if (!deletion.done) telling.reportFailure("删除失败，请检查！", ui::kInformationBox);
+    }
     lineList(app).deleteAllRows();
     // The panel beside the lines described the order chosen; after a deletion none is.
     if (deletion.done) clearOrderPanel(app);

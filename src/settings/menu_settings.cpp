@@ -1,5 +1,6 @@
 #include "settings/menu_settings.h"
 
+#include "app/action.h"
 #include "ordering/order_screen.h"
 #include "store/schema.h"
 #include "support/pattern_matcher.h"
@@ -67,10 +68,6 @@ bool isGroupTitle(app::App& app, std::string_view text) {
     return false;
 }
 
-void readFailed(app::App& app) {
-    app.reportFailure(app.restaurantSettingsScreen, app::kReadFailed);
-}
-
 // A price is whole 元 in digits only, as the order screen reads it back from the dish text, and
 // no larger than the stored price can hold. Nothing when the typed price passes.
 std::optional<std::string_view> priceRefusal(std::string_view price) {
@@ -81,16 +78,17 @@ std::optional<std::string_view> priceRefusal(std::string_view price) {
     return std::nullopt;
 }
 
+// The refills are work of their own: after a change, each part of the bar is filled and judged
+// whatever the change met.
 bool fillCategoryGroups(app::App& app) {
     ui::OutlookBar& bar = menuBar(app);
     bar.removeAll();
-    const store::FaultWatch watch = app.watchDatabase();
-    if (app.openTable(app.categories, categories::kTable))
-        app.categories.ForEachRecord(
-            [&] { bar.addGroup(app.categories.ReadText(categories::kName)); });
-    app.categories.Close();
+    app::Action action(app, app.restaurantSettingsScreen);
+    store::Cursor& table = action.table(categories::kTable);
+    if (table.IsOpen())
+        table.ForEachRecord([&] { bar.addGroup(table.ReadText(categories::kName)); });
     categoryBox(app).setContent("");
-    return !watch.failed();
+    return !action.failed();
 }
 
 // A dish whose category has no group is not shown.
@@ -98,31 +96,33 @@ bool fillDishes(app::App& app) {
     ui::OutlookBar& bar = menuBar(app);
     for (int group = 0; group < bar.groupCount(); ++group)
         bar.deleteItems(-1, group);
-    const store::FaultWatch watch = app.watchDatabase();
-    if (app.openTable(app.dishes, dishes::kTable)) {
-        app.dishes.ForEachRecord([&] {
-            const std::string dish = app.dishes.ReadText(dishes::kDish);
-            const std::string category = app.dishes.ReadText(dishes::kCategory);
+    app::Action action(app, app.restaurantSettingsScreen);
+    store::Cursor& table = action.table(dishes::kTable);
+    if (table.IsOpen()) {
+        table.ForEachRecord([&] {
+            const std::string dish = table.ReadText(dishes::kDish);
+            const std::string category = table.ReadText(dishes::kCategory);
             for (int group = 0; group < bar.groupCount(); ++group)
                 if (bar.groupText(group) == category) bar.addItem(dish, group);
         });
     }
-    app.dishes.Close();
-    return !watch.failed();
+    return !action.failed();
 }
 
 // The order screen orders from the same menu, so it follows every change made here.
-void showChangedCategories(app::App& app) {
+void showChangedCategories(app::Action& action) {
+    app::App& app = action.app();
     const bool read =
         fillMenu(app) && (!app.orderScreen.isOpen() ||
                           (ordering::fillCategoryGroups(app) && ordering::fillDishes(app)));
-    if (!read) readFailed(app);
+    if (!read) action.reportFailure(app::kReadFailed);
 }
 
-void showChangedDishes(app::App& app, int openGroup) {
+void showChangedDishes(app::Action& action, int openGroup) {
+    app::App& app = action.app();
     const bool read = fillDishes(app) && (!app.orderScreen.isOpen() || ordering::fillDishes(app));
     menuBar(app).setCurrentGroup(openGroup);
-    if (!read) readFailed(app);
+    if (!read) action.reportFailure(app::kReadFailed);
 }
 
 void chooseCategory(app::App& app, int group) {
@@ -144,34 +144,29 @@ void addCategory(app::App& app) {
     if (support::isBlank(name)) return warn(app, "分类不能为空，请修改！");
     if (isGroupTitle(app, name)) return warn(app, "分类已存在，请修改！");
 
-    app.openTable(app.categories, categories::kTable);
-    app.categories.BeginAdd();
-    app.categories.Write(categories::kName, name);
-    const bool added = app.categories.Commit();
-    app.categories.Close();
-    if (!added) return app.reportFailure(app.restaurantSettingsScreen, "添加分类失败，请检查！");
-    showChangedCategories(app);
+    app::Action action(app, app.restaurantSettingsScreen);
+    store::Cursor& table = action.table(categories::kTable);
+    table.BeginAdd();
+    table.Write(categories::kName, name);
+    if (!table.Commit()) return action.reportFailure("添加分类失败，请检查！");
+    showChangedCategories(action);
 }
 
-// The category is renamed first; a dish that then fails to follow is reported and the others
-// still move, so that as many as possible stay visible under the new name.
-void moveDishes(app::App& app, const std::string& from, const std::string& to) {
-    const store::FaultWatch watch = app.watchDatabase();
-    bool reported = false;
-    if (app.openTable(app.dishes, dishes::kTable) && app.database.BeginTransaction()) {
-        app.dishes.ForEachWhere({{dishes::kCategory, from}}, [&] {
-            app.dishes.BeginEdit();
-            app.dishes.Write(dishes::kCategory, to);
-            if (app.dishes.Commit()) return;
-            app.reportFailure(app.restaurantSettingsScreen, "修改菜品失败，请检查！");
-            reported = true;
-        });
-        if (!app.database.CommitTransaction()) app.database.RollbackTransaction();
-    }
-    app.dishes.Close();
-    // Dishes that could not even be looked up stay under the old name: that is told too.
-    if (watch.failed() && !reported)
-        app.reportFailure(app.restaurantSettingsScreen, "修改菜品失败，请检查！");
+// The category is renamed first; a dish that then fails to follow does not stop the others, so
+// that as many as possible stay visible under the new name. False when any stayed behind, or
+// could not even be looked up. The move is work of its own inside the rename: its transaction
+// ends, committed or rolled back, before anything is told or read again.
+bool moveDishes(app::App& app, const std::string& from, const std::string& to) {
+    app::Action action(app, app.restaurantSettingsScreen);
+    if (!action.beginWrite()) return false;
+    store::Cursor& table = action.table(dishes::kTable);
+    bool allFollowed = true;
+    table.ForEachWhere({{dishes::kCategory, from}}, [&] {
+        table.BeginEdit();
+        table.Write(dishes::kCategory, to);
+        allFollowed = table.Commit() && allFollowed;
+    });
+    return action.commit() && allFollowed && !action.failed();
 }
 
 // The category record is addressed by its group's place in the bar: names need not be unique in
@@ -182,46 +177,42 @@ void renameCategory(app::App& app) {
     const std::string name = categoryBox(app).content();
     if (isGroupTitle(app, name)) return warn(app, "分类已存在，请修改！");
 
-    app.openTable(app.categories, categories::kTable);
-    app.categories.GoTo(group + 1);
-    app.categories.BeginEdit();
-    app.categories.Write(categories::kName, name);
-    const bool renamed = app.categories.Commit();
-    app.categories.Close();
-    if (!renamed) return app.reportFailure(app.restaurantSettingsScreen, "修改分类失败，请检查！");
-    moveDishes(app, menuBar(app).groupText(group), name);
-    showChangedCategories(app);
+    app::Action action(app, app.restaurantSettingsScreen);
+    store::Cursor& table = action.table(categories::kTable);
+    table.GoTo(group + 1);
+    table.BeginEdit();
+    table.Write(categories::kName, name);
+    if (!table.Commit()) return action.reportFailure("修改分类失败，请检查！");
+    if (!moveDishes(app, menuBar(app).groupText(group), name))
+        action.reportFailure("修改菜品失败，请检查！");
+    showChangedCategories(action);
     menuBar(app).setCurrentGroup(group);
 }
 
 // The category and its dishes go together or not at all: a dish left without its category
 // would never show again, and a category kept while its dishes went would stand empty. The
-// dishes are those of the group, whatever has been typed into the category box since.
+// dishes are those of the group, whatever has been typed into the category box since. Work of
+// its own, so that what was not committed is rolled back before the failure is told.
 bool deleteCategoryWithDishes(app::App& app, int group) {
-    // Both cursors on one connection: a second table-opening step would close the first cursor.
-    if (!app.openTable(app.categories, categories::kTable) ||
-        !app.database.BeginWriteTransaction() || !app.openTable(app.dishes, dishes::kTable)) {
-        if (app.database.InTransaction()) app.database.RollbackTransaction();
-        return false;
-    }
-    const bool deleted =
-        app.categories.GoTo(group + 1) && app.categories.Delete() &&
-        app.dishes.DeleteWhere({{dishes::kCategory, menuBar(app).groupText(group)}});
-    if (deleted && app.database.CommitTransaction()) return true;
-    app.database.RollbackTransaction();
-    return false;
+    app::Action action(app, app.restaurantSettingsScreen);
+    // Both cursors on one connection: the transaction holds it.
+    if (!action.beginWrite()) return false;
+    store::Cursor& categoryTable = action.table(categories::kTable);
+    store::Cursor& dishTable = action.table(dishes::kTable);
+    return !action.failed() && categoryTable.GoTo(group + 1) && categoryTable.Delete() &&
+           dishTable.DeleteWhere({{dishes::kCategory, menuBar(app).groupText(group)}}) &&
+           action.commit();
 }
 
 void deleteCategory(app::App& app) {
     const int group = menuBar(app).currentGroup();
     if (group == -1) return warn(app, "请选择要删除的分类！");
 
-    const bool deleted = deleteCategoryWithDishes(app, group);
-    app.dishes.Close();
-    app.categories.Close();
-    if (!deleted) return app.reportFailure(app.restaurantSettingsScreen, "删除分类失败，请检查！");
+    app::Action action(app, app.restaurantSettingsScreen);
+    if (!deleteCategoryWithDishes(app, group))
+        return action.reportFailure("删除分类失败，请检查！");
     inform(app, "分类删除成功！");
-    showChangedCategories(app);
+    showChangedCategories(action);
 }
 
 void addDish(app::App& app) {
@@ -238,22 +229,21 @@ void addDish(app::App& app) {
         if (cutDishText(bar.itemText(item, group)).name == name)
             return warn(app, "菜品已存在，请修改！");
 
-    app.openTable(app.dishes, dishes::kTable);
-    app.dishes.BeginAdd();
-    app.dishes.Write(dishes::kDish, typedDishText(app));
-    app.dishes.Write(dishes::kCategory, bar.groupText(group));
-    const bool added = app.dishes.Commit();
-    app.dishes.Close();
-    if (!added) return app.reportFailure(app.restaurantSettingsScreen, "添加菜品失败，请检查！");
-    showChangedDishes(app, group);
+    app::Action action(app, app.restaurantSettingsScreen);
+    store::Cursor& table = action.table(dishes::kTable);
+    table.BeginAdd();
+    table.Write(dishes::kDish, typedDishText(app));
+    table.Write(dishes::kCategory, bar.groupText(group));
+    if (!table.Commit()) return action.reportFailure("添加菜品失败，请检查！");
+    showChangedDishes(action, group);
 }
 
-// Puts the cursor on the chosen dish: the same text may stand in another category too.
-bool findChosenDish(app::App& app) {
-    const ui::OutlookBar& bar = menuBar(app);
-    return app.openTable(app.dishes, dishes::kTable) &&
-           app.dishes.FindFirst({{dishes::kDish, bar.itemText(bar.currentItem())},
-                                 {dishes::kCategory, bar.groupText(bar.currentGroup())}});
+// Puts the action's cursor on the chosen dish: the same text may stand in another category too.
+bool findChosenDish(app::Action& action) {
+    const ui::OutlookBar& bar = menuBar(action.app());
+    return action.table(dishes::kTable)
+        .FindFirst({{dishes::kDish, bar.itemText(bar.currentItem())},
+                    {dishes::kCategory, bar.groupText(bar.currentGroup())}});
 }
 
 void modifyDish(app::App& app) {
@@ -273,20 +263,19 @@ void modifyDish(app::App& app) {
         if (dish.name == name && dish.price == price) return warn(app, "菜品已存在，请修改！");
     }
 
-    const store::FaultWatch watch = app.watchDatabase();
+    app::Action action(app, app.restaurantSettingsScreen);
     bool modified = false;
-    if (findChosenDish(app)) {
-        app.dishes.BeginEdit();
-        app.dishes.Write(dishes::kDish, typedDishText(app));
-        modified = app.dishes.Commit();
+    if (findChosenDish(action)) {
+        store::Cursor& table = action.table(dishes::kTable);
+        table.BeginEdit();
+        table.Write(dishes::kDish, typedDishText(app));
+        modified = table.Commit();
     }
-    app.dishes.Close();
-    if (!modified || watch.failed())
-        return app.reportFailure(app.restaurantSettingsScreen, "修改菜品失败，请检查！");
+    if (!modified || action.failed()) return action.reportFailure("修改菜品失败，请检查！");
     inform(app, "菜品修改成功！");
     nameBox(app).setContent("");
     priceBox(app).setContent("");
-    showChangedDishes(app, group);
+    showChangedDishes(action, group);
 }
 
 void deleteDish(app::App& app) {
@@ -294,13 +283,13 @@ void deleteDish(app::App& app) {
     const int group = bar.currentGroup();
     if (group == -1 || bar.currentItem() == -1) return warn(app, "请选择要删除的菜品！");
 
-    const bool deleted = findChosenDish(app) && app.dishes.Delete();
-    app.dishes.Close();
-    if (!deleted) return app.reportFailure(app.restaurantSettingsScreen, "删除菜品失败，请检查！");
+    app::Action action(app, app.restaurantSettingsScreen);
+    if (!findChosenDish(action) || !action.table(dishes::kTable).Delete())
+        return action.reportFailure("删除菜品失败，请检查！");
     inform(app, "删除修改成功！");
     nameBox(app).setContent("");
     priceBox(app).setContent("");
-    showChangedDishes(app, group);
+    showChangedDishes(action, group);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "settings/restaurant_settings_screen.h"
 
+#include "app/action.h"
 #include "app/permissions.h"
 #include "ordering/order_screen.h"
 #include "settings/menu_settings.h"
@@ -27,27 +28,29 @@ ui::EditBox& tableBox(app::App& app) {
     return app.restaurantSettingsScreen.editBox("编辑框_餐台");
 }
 
-// False when the dining tables could not all be read.
+// False when the dining tables could not all be read. Work of its own, so that after a change
+// the list is refilled and judged whatever the change met.
 bool fillTableList(app::App& app) {
     ui::ListBox& list = tableList(app);
     list.clearItems();
-    const store::FaultWatch watch = app.watchDatabase();
-    if (app.openTable(app.diningTables, tables::kTable)) {
-        app.diningTables.First();
-        const int count = app.diningTables.RecordCount();
+    app::Action action(app, app.restaurantSettingsScreen);
+    store::Cursor& table = action.table(tables::kTable);
+    if (table.IsOpen()) {
+        table.First();
+        const int count = table.RecordCount();
         for (int record = 0; record < count; ++record) {
-            list.addItem(app.diningTables.ReadText(tables::kName));
-            app.diningTables.Skip();
+            list.addItem(table.ReadText(tables::kName));
+            table.Skip();
         }
     }
-    app.diningTables.Close();
-    return !watch.failed();
+    return !action.failed();
 }
 
 // The order screen offers the same names for opening a table, so it follows every change.
-void showChangedTables(app::App& app) {
+void showChangedTables(app::Action& action) {
+    app::App& app = action.app();
     if (!fillTableList(app) || (app.orderScreen.isOpen() && !ordering::fillDiningTables(app)))
-        app.reportFailure(app.restaurantSettingsScreen, app::kReadFailed);
+        action.reportFailure(app::kReadFailed);
 }
 
 // Byte for byte: a trailing space makes another name.
@@ -66,14 +69,13 @@ void addTable(app::App& app) {
     if (support::isBlank(name)) return warn(app, "餐台不能为空，请修改！");
     if (isListed(app, name)) return warn(app, "餐台已存在，请修改！");
 
-    app.openTable(app.diningTables, tables::kTable);
-    app.diningTables.BeginAdd();
-    app.diningTables.Write(tables::kName, name);
-    const bool added = app.diningTables.Commit();
-    app.diningTables.Close();
-    if (!added) return app.reportFailure(app.restaurantSettingsScreen, "添加餐台失败，请检查！");
+    app::Action action(app, app.restaurantSettingsScreen);
+    store::Cursor& table = action.table(tables::kTable);
+    table.BeginAdd();
+    table.Write(tables::kName, name);
+    if (!table.Commit()) return action.reportFailure("添加餐台失败，请检查！");
     tableBox(app).setContent("");
-    showChangedTables(app);
+    showChangedTables(action);
 }
 
 // The table is addressed by its place in the list, not by its name: names need not be unique in
@@ -84,33 +86,31 @@ void renameTable(app::App& app) {
     const std::string name = tableBox(app).content();
     if (isListed(app, name)) return warn(app, "餐台已存在，请修改！");
 
-    app.openTable(app.diningTables, tables::kTable);
-    app.diningTables.GoTo(selected + 1);
-    app.diningTables.BeginEdit();
-    app.diningTables.Write(tables::kName, name);
-    const bool renamed = app.diningTables.Commit();
-    app.diningTables.Close();
-    if (!renamed) return app.reportFailure(app.restaurantSettingsScreen, "修改失败，请检查！");
+    app::Action action(app, app.restaurantSettingsScreen);
+    store::Cursor& table = action.table(tables::kTable);
+    table.GoTo(selected + 1);
+    table.BeginEdit();
+    table.Write(tables::kName, name);
+    if (!table.Commit()) return action.reportFailure("修改失败，请检查！");
     tableBox(app).setContent("");
-    showChangedTables(app);
+    showChangedTables(action);
 }
 
 void deleteTable(app::App& app) {
     const int selected = tableList(app).selection();
     if (selected < 0) return warn(app, "请选择要删除的餐台！");
 
-    app.openTable(app.diningTables, tables::kTable);
-    const bool deleted = app.diningTables.GoTo(selected + 1) && app.diningTables.Delete();
-    app.diningTables.Close();
-    if (deleted) {
+    app::Action action(app, app.restaurantSettingsScreen);
+    store::Cursor& table = action.table(tables::kTable);
+    if (table.GoTo(selected + 1) && table.Delete()) {
         app.message(app.restaurantSettingsScreen, "删除成功！", ui::kInformationBox);
         tableBox(app).setContent("");
     } else {
         // A table still there must not look deleted.
-        app.reportFailure(app.restaurantSettingsScreen, "删除失败，请检查！");
+        action.reportFailure("删除失败，请检查！");
     }
     // Refilled either way: the list shows what the table holds now.
-    showChangedTables(app);
+    showChangedTables(action);
 }
 
 } // namespace
@@ -119,8 +119,8 @@ void bindRestaurantSettingsScreen(app::App& app) {
     ui::WindowDef& def = app.restaurantSettingsScreen.definition();
     def.on.created = [&app] {
         app::applyGates(app, app.restaurantSettingsScreen);
-        if (!fillTableList(app) || !fillMenu(app))
-            app.reportFailure(app.restaurantSettingsScreen, app::kReadFailed);
+        app::Action action(app, app.restaurantSettingsScreen);
+        if (!fillTableList(app) || !fillMenu(app)) action.reportFailure(app::kReadFailed);
     };
     def.control("列表框_餐台").on.selectionChanged = [&app] { selectTable(app); };
     def.control("按钮_餐台添加").on.clicked = [&app] { addTable(app); };

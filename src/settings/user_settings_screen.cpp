@@ -1,5 +1,6 @@
 #include "settings/user_settings_screen.h"
 
+#include "app/action.h"
 #include "store/schema.h"
 #include "support/text_rules.h"
 
@@ -42,38 +43,36 @@ ui::ChkListBox& permissionList(app::App& app) {
 }
 
 // Names need not be unique, so a name leads to the first record that bears it: the one whose
-// fields are shown and written. Leaves the cursor open on it.
-bool findUser(app::App& app, const std::string& name) {
-    return app.openTable(app.users, users::kTable) && app.users.FindFirst({{users::kName, name}});
+// fields are shown and written. Leaves the action's cursor on it.
+bool findUser(app::Action& action, const std::string& name) {
+    return action.table(users::kTable).FindFirst({{users::kName, name}});
 }
 
 // A name shared with the administrator leads to the administrator's record, so it is guarded as
 // if the administrator itself had been chosen.
-bool reachedAdministrator(app::App& app, int selected, bool found) {
-    return selected == 0 || (found && app.users.Position() == kAdministratorRecord);
+bool reachedAdministrator(app::Action& action, int selected, bool found) {
+    return selected == 0 ||
+           (found && action.table(users::kTable).Position() == kAdministratorRecord);
 }
 
-void failed(app::App& app, std::string_view text) {
-    app.reportFailure(app.userSettingsScreen, text);
-}
-
+// Both lists read in work of their own: after a change, a list that cannot be read is told even
+// though the change itself was stored.
 void fillUserLists(app::App& app) {
     ui::ListBox& list = userList(app);
     ui::ComboBox& combo = permissionUser(app);
-    const store::FaultWatch watch = app.watchDatabase();
-    app.openTable(app.users, users::kTable);
+    app::Action action(app, app.userSettingsScreen);
+    store::Cursor& table = action.table(users::kTable);
     list.clearItems();
     combo.clearItems();
-    app.users.First();
-    const int count = app.users.RecordCount();
+    table.First();
+    const int count = table.RecordCount();
     for (int record = 0; record < count; ++record) {
-        const std::string name = app.users.ReadText(users::kName);
+        const std::string name = table.ReadText(users::kName);
         list.addItem(name);
         combo.addItem(name);
-        app.users.Skip();
+        table.Skip();
     }
-    app.users.Close();
-    if (watch.failed()) failed(app, app::kReadFailed);
+    action.reportIfFailed(app::kReadFailed);
 }
 
 void clearForm(app::App& app) {
@@ -84,17 +83,17 @@ void clearForm(app::App& app) {
 void showSelectedUser(app::App& app) {
     const int selected = userList(app).selection();
     if (selected < 0) return;
-    const store::FaultWatch watch = app.watchDatabase();
-    const bool found = findUser(app, userList(app).itemText(selected));
+    app::Action action(app, app.userSettingsScreen);
+    const bool found = findUser(action, userList(app).itemText(selected));
     if (found) {
-        nameBox(app).setContent(app.users.ReadText(users::kName));
-        passwordBox(app).setContent(app.users.ReadText(users::kPassword));
+        store::Cursor& table = action.table(users::kTable);
+        nameBox(app).setContent(table.ReadText(users::kName));
+        passwordBox(app).setContent(table.ReadText(users::kPassword));
     }
     // Deletion goes by position, so only the administrator's own row keeps the button disabled.
-    nameBox(app).setDisabled(reachedAdministrator(app, selected, found));
+    nameBox(app).setDisabled(reachedAdministrator(action, selected, found));
     app.userSettingsScreen.button("按钮_删除").setDisabled(selected == 0);
-    app.users.Close();
-    if (watch.failed()) failed(app, app::kReadFailed);
+    action.reportIfFailed(app::kReadFailed);
 }
 
 void addUser(app::App& app) {
@@ -112,16 +111,15 @@ void addUser(app::App& app) {
     if (support::isBlank(name) || support::isBlank(password))
         return warn(app, "用户或密码不能为空，请检查！");
 
-    app.openTable(app.users, users::kTable);
-    app.users.BeginAdd();
-    app.users.Write(users::kName, name);
-    app.users.Write(users::kPassword, password);
-    app.users.Write(users::kSkin, 0);
+    app::Action action(app, app.userSettingsScreen);
+    store::Cursor& table = action.table(users::kTable);
+    table.BeginAdd();
+    table.Write(users::kName, name);
+    table.Write(users::kPassword, password);
+    table.Write(users::kSkin, 0);
     for (const char* permission : users::kPermissions)
-        app.users.Write(permission, 0);
-    const bool added = app.users.Commit();
-    app.users.Close();
-    if (!added) return failed(app, "用户添加失败，请检查！");
+        table.Write(permission, 0);
+    if (!table.Commit()) return action.reportFailure("用户添加失败，请检查！");
     inform(app, "用户添加成功！");
     clearForm(app);
     fillUserLists(app);
@@ -135,19 +133,15 @@ void modifyUser(app::App& app) {
     if (support::isBlank(name) || support::isBlank(password))
         return warn(app, "用户或密码不能为空，请检查！");
 
-    const store::FaultWatch watch = app.watchDatabase();
-    if (!findUser(app, userList(app).itemText(selected))) {
-        app.users.Close();
-        // A user deleted meanwhile is left alone; one that could not be looked up is a failure.
-        if (watch.failed()) failed(app, "修改失败，请检查！");
-        return;
-    }
-    app.users.BeginEdit();
-    app.users.Write(users::kName, name);
-    app.users.Write(users::kPassword, password);
-    const bool modified = app.users.Commit();
-    app.users.Close();
-    if (!modified) return failed(app, "修改失败，请检查！");
+    app::Action action(app, app.userSettingsScreen);
+    // A user deleted meanwhile is left alone; one that could not be looked up is a failure.
+    if (!findUser(action, userList(app).itemText(selected)))
+        return static_cast<void>(action.reportIfFailed("修改失败，请检查！"));
+    store::Cursor& table = action.table(users::kTable);
+    table.BeginEdit();
+    table.Write(users::kName, name);
+    table.Write(users::kPassword, password);
+    if (!table.Commit()) return action.reportFailure("修改失败，请检查！");
     inform(app, "修改成功！");
     clearForm(app);
     fillUserLists(app);
@@ -157,13 +151,12 @@ void deleteUser(app::App& app) {
     const int selected = userList(app).selection();
     if (selected < 0) return warn(app, "请先选择要删除的用户！");
 
-    app.openTable(app.users, users::kTable);
-    app.users.First();
-    app.users.GoTo(selected + 1);
-    const bool deleted = app.users.Delete();
-    app.users.Close();
+    app::Action action(app, app.userSettingsScreen);
+    store::Cursor& table = action.table(users::kTable);
+    table.First();
+    table.GoTo(selected + 1);
     // A user still stored must not look deleted.
-    if (!deleted) return failed(app, "删除失败，请检查！");
+    if (!table.Delete()) return action.reportFailure("删除失败，请检查！");
     inform(app, "删除成功！");
     clearForm(app);
     fillUserLists(app);
@@ -178,17 +171,16 @@ void setPermissionControlsDisabled(app::App& app, bool disabled) {
 void showPermissions(app::App& app) {
     const int selected = permissionUser(app).selection();
     if (selected < 0) return;
-    const store::FaultWatch watch = app.watchDatabase();
-    const bool found = findUser(app, permissionUser(app).itemText(selected));
+    app::Action action(app, app.userSettingsScreen);
+    const bool found = findUser(action, permissionUser(app).itemText(selected));
     if (found) {
+        store::Cursor& table = action.table(users::kTable);
         // Only 1 grants; any other stored value shows as not granted.
         for (int item = 0; item < kPermissionCount; ++item)
-            permissionList(app).setItemTicked(item,
-                                              app.users.ReadInt(users::kPermissions[item]) == 1);
+            permissionList(app).setItemTicked(item, table.ReadInt(users::kPermissions[item]) == 1);
     }
-    setPermissionControlsDisabled(app, reachedAdministrator(app, selected, found));
-    app.users.Close();
-    if (watch.failed()) failed(app, app::kReadFailed);
+    setPermissionControlsDisabled(app, reachedAdministrator(action, selected, found));
+    action.reportIfFailed(app::kReadFailed);
 }
 
 void markAll(app::App& app, bool ticked) {
@@ -201,19 +193,15 @@ void savePermissions(app::App& app) {
     const int selected = permissionUser(app).selection();
     if (selected < 0) return warn(app, "请选择要设置权限的用户！");
 
-    const store::FaultWatch watch = app.watchDatabase();
-    if (!findUser(app, permissionUser(app).itemText(selected))) {
-        app.users.Close();
-        if (watch.failed()) failed(app, "修改失败，请检查！");
-        return;
-    }
+    app::Action action(app, app.userSettingsScreen);
+    if (!findUser(action, permissionUser(app).itemText(selected)))
+        return static_cast<void>(action.reportIfFailed("修改失败，请检查！"));
     // One commit, so a refused write leaves all ten as they were.
-    app.users.BeginEdit();
+    store::Cursor& table = action.table(users::kTable);
+    table.BeginEdit();
     for (int item = 0; item < kPermissionCount; ++item)
-        app.users.Write(users::kPermissions[item], permissionList(app).itemTicked(item) ? 1 : 0);
-    const bool saved = app.users.Commit();
-    app.users.Close();
-    if (!saved) return failed(app, "修改失败，请检查！");
+        table.Write(users::kPermissions[item], permissionList(app).itemTicked(item) ? 1 : 0);
+    if (!table.Commit()) return action.reportFailure("修改失败，请检查！");
     inform(app, "权限设置成功！");
     permissionUser(app).setSelection(-1);
     for (int item = 0; item < permissionList(app).itemCount(); ++item)

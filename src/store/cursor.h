@@ -1,11 +1,7 @@
 #pragma once
 
-#include "store/connection.h"
-#include "store/cursor_place.h"
+#include "store/engine.h"
 #include "store/lookup.h"
-#include "store/record.h"
-#include "store/row_id_snapshot.h"
-#include "store/statement.h"
 
 #include <concepts>
 #include <cstdint>
@@ -20,7 +16,6 @@
 
 namespace store {
 
-class ServerCursor;
 class Database;
 
 // A column of the open table, given by name (ASCII letters match without regard to case, the
@@ -46,8 +41,6 @@ struct FieldEquals {
 };
 using Where = std::initializer_list<FieldEquals>;
 
-using Bytes = std::vector<unsigned char>;
-
 // A cursor over every row of one table in row-id order, of a file or of a server's database. Record
 // n is the n-th entry of a snapshot of the row ids, taken by Open and again after each successful
 // Commit and each Delete of this cursor. Position 0 is before the first record, RecordCount() + 1
@@ -60,9 +53,8 @@ using Bytes = std::vector<unsigned char>;
 // An operation that finds nothing gives false, 0 or the empty text; so does one the engine
 // refuses, which is counted in the faults of the database object as well.
 //
-// Years of orders stay quick: lookups go through the table's indexes, a record's fields are read
-// in one statement and read again whenever anything may have changed them, and the snapshot is
-// loaded only when a position or the count is asked for.
+// What differs between a file and a server is the engine's (TableEngine): the cursor keeps where
+// it is in its work (adding or editing, the values collected, the columns).
 class Cursor {
 public:
     enum class State { Closed = 0, Browsing = 1, Adding = 2, Editing = 3 };
@@ -135,59 +127,19 @@ public:
     bool DeleteWhere(Where where);
 
 private:
-    friend class Connection;
-    using Slot =
-        std::variant<std::monostate, std::int32_t, std::int64_t, double, std::string, Bytes>;
-
-    using Place = CursorPlace;
-
-    std::shared_ptr<Connection> liveConnection();
-    // Whether the database under the cursor is still open; closes the cursor when it is not.
+    // Whether the data under the cursor is still open; closes the cursor when it is not.
     bool alive();
     int columnIndex(const Field& field) const;
-    bool onRecord() const;
-    void placeAt(int recordNumber) const;
-    const std::vector<std::int64_t>* snapshot() const;
-    bool writeSlot(const Field& field, Slot value);
+    bool writeSlot(const Field& field, PendingValue value);
     Lookup lookupFor(Where where) const;
-    // Visits the records the lookup lets through in table order, each placed on; stops when
-    // `visit` gives false.
-    void walk(const Lookup& lookup, const std::function<bool()>& visit);
-    // Reads a field of the current record: straight from the walk's statement while the walk
-    // stands on it and nothing has changed since, else from the record read afresh.
-    template <typename FromStatement, typename FromRecord>
-    bool readCurrent(int column, FromStatement&& fromStatement, FromRecord&& fromRecord);
-    // The current record as the file holds it now; nothing when it is gone.
-    std::optional<Record> freshRecord();
-    void rowChanged(const char* table, bool inserted, std::int64_t rowId);
-    void connectionClosing();
 
     std::string tableName_;
-    std::vector<std::string> columnNames_;
-    std::vector<std::string> columnAffinities_;
+    TableColumns columns_;
     State state_ = State::Closed;
-    std::weak_ptr<Connection> connection_;
-    std::vector<Slot> pending_;
-    mutable Place place_;
-    mutable RowIdSnapshot snapshot_;
-    // The row a walk stands on. While the walk goes on, its read lock keeps every other
-    // connection from changing the file, so the row is current until this connection changes
-    // something.
-    struct WalkRow {
-        sqlite3_stmt* statement = nullptr;
-        std::int64_t rowId = 0;
-        const Connection* connection = nullptr;
-        std::uint64_t changes = 0;
-
-        bool current(std::int64_t row) const {
-            return statement && rowId == row && connection->changes() == changes;
-        }
-    };
-    WalkRow walkRow_;
-    Statement readRecord_;
-    // On a PostgreSQL server the records are its; nothing for a file. Shared with a walk under
-    // way, which a visit that closes the cursor must not pull from under itself.
-    std::shared_ptr<ServerCursor> server_;
+    std::vector<PendingValue> pending_;
+    // Shared with a walk under way, which a visit that closes the cursor must not pull from under
+    // itself.
+    std::shared_ptr<TableEngine> table_;
 };
 
 // Writes the text, or leaves the field without a value when it is empty: the cursor stores an

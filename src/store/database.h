@@ -10,11 +10,7 @@
 
 namespace store {
 
-class Connection;
-class ServerSession;
-class Database;
-enum class SchemaUpgrade;
-SchemaUpgrade bringSchemaUpToDate(Database& database);
+class StorageEngine;
 
 // The restaurant's data, in an SQLite file or on a PostgreSQL server. Cursors opened on it hold
 // the connection weakly, so closing the database closes every one of them.
@@ -43,7 +39,6 @@ public:
     // This object works off the window's thread: from the next OpenServer, what it asks the
     // server may take as long as the server works on it (a report over years).
     void WorkOffScreen() { offScreen_ = true; }
-    bool OnServer() const { return server_ != nullptr; }
     // Whether another counter on the same server committed a change since the last call; never
     // on a file. Called between actions (by the window's clock). A connection the server ended
     // or that stopped answering is connected to again here, without waiting: each call moves it
@@ -56,8 +51,8 @@ public:
 
     // False only when the engine refuses to close. The handlers close and open the database at
     // every action, so the engine's connection is kept aside, idle and holding no lock, and
-    // taken up again by the next Open of the same file as long as the file is the one it was
-    // (same file, size and time of change); otherwise it is closed then.
+    // taken up again by the next Open of the same data (a file: as long as it is the one it
+    // was, same file, size and time of change).
     bool Close();
     bool IsOpen() const;
     // Another whole file took the place of the open one (a restored backup): closes, the
@@ -85,33 +80,17 @@ public:
     // How long a step waits for another program's lock before it fails; used from the next Open.
     void SetBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
 
+    // The engine holding the data, for the store's cursors and queries.
+    StorageEngine* engine() const { return engine_.get(); }
+
 private:
-    friend class Cursor;
-    friend class Query;
-    friend SchemaUpgrade bringSchemaUpToDate(Database& database);
-
-    bool execute(std::string_view templateHead, std::string_view name);
-    void closeIdle();
-
-    struct IdleConnection;
-
     std::shared_ptr<FaultLog> faults_ = std::make_shared<FaultLog>();
     // Long enough for a backup or a database browser to finish its work, short enough that a
     // stuck lock is reported instead of freezing the counter.
     int busyTimeoutMs_ = 5000;
-    std::shared_ptr<Connection> connection_;
-    std::string fileName_;
-    std::unique_ptr<IdleConnection> idle_;
-    // On a server: the connection, kept between actions as a file's is, and a hold on it for
-    // one Open that the cursors share, so that closing closes them.
-    std::shared_ptr<ServerSession> serverConnection_;
-    std::shared_ptr<ServerSession> server_;
-    // A connection made again between actions, under way.
-    std::shared_ptr<ServerSession> reconnecting_;
-    std::int64_t nextReconnectMs_ = 0; // on the steady clock: after one failed, not before
-    std::uint64_t waitsAllowedBefore_ = 0;
-    bool missedChanges_ = false;
     bool offScreen_ = false;
+    // Picked by Open or OpenServer, and kept with its connection until the other one is asked.
+    std::unique_ptr<StorageEngine> engine_;
 };
 
 } // namespace store

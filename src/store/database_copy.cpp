@@ -42,6 +42,22 @@ std::optional<std::int64_t> firstNumber(const std::filesystem::path& file, const
     return number;
 }
 
+// Waits for another connection's lock as the busy timeout does, unless a stop is asked for: a
+// backup stopped at the end of a run must not sit out the other connection's five seconds.
+struct StoppableWait {
+    std::stop_token stop;
+    static int retry(void* context, int tries) {
+        const auto& wait = *static_cast<const StoppableWait*>(context);
+        constexpr int kPause = 10;
+        if (wait.stop.stop_requested() || tries * kPause >= kBusyMilliseconds) return 0;
+        sqlite3_sleep(kPause);
+        return 1;
+    }
+    void watch(sqlite3* handle) {
+        if (stop.stop_possible()) sqlite3_busy_handler(handle, &retry, this);
+    }
+};
+
 std::string failureOf(sqlite3* handle, const char* what) {
     return std::string(what) + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory");
 }
@@ -50,11 +66,14 @@ std::string failureOf(sqlite3* handle, const char* what) {
 
 std::optional<std::string> copyDatabase(const std::filesystem::path& source,
                                         const std::filesystem::path& destination,
-                                        const CopyProgress& progress) {
+                                        const CopyProgress& progress, std::stop_token stop) {
+    StoppableWait wait{stop};
     const Handle from = open(source, SQLITE_OPEN_READONLY);
     if (!from) return "the database cannot be opened";
     const Handle to = open(destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!to) return "the copy cannot be created";
+    wait.watch(from.get());
+    wait.watch(to.get());
     sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
     if (!backup) return failureOf(to.get(), "the copy cannot begin");
 
@@ -62,6 +81,7 @@ std::optional<std::string> copyDatabase(const std::filesystem::path& source,
     int result = SQLITE_OK;
     int remainingBefore = -1;
     while (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED) {
+        if (stop.stop_requested()) break;
         const int pages = restarts < kMostRestarts ? kPagesPerStep : -1;
         result = sqlite3_backup_step(backup, pages);
         const int remaining = sqlite3_backup_remaining(backup);
@@ -75,16 +95,25 @@ std::optional<std::string> copyDatabase(const std::filesystem::path& source,
         if (result == SQLITE_BUSY || result == SQLITE_LOCKED) sqlite3_sleep(10);
     }
     const int finished = sqlite3_backup_finish(backup);
-    if (result != SQLITE_DONE || finished != SQLITE_OK)
-        return failureOf(to.get(), "the copy failed");
-    return std::nullopt;
+    if (result == SQLITE_DONE && finished == SQLITE_OK) return std::nullopt;
+    if (stop.stop_requested()) return "the copy was stopped";
+    return failureOf(to.get(), "the copy failed");
 }
 
-bool isWholeDatabase(const std::filesystem::path& file) {
+bool isWholeDatabase(const std::filesystem::path& file, std::stop_token stop) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return false;
     const Handle handle = open(file, SQLITE_OPEN_READONLY);
     if (!handle) return false;
+    // The check of a large file takes seconds; asked every few thousand instructions, a stop
+    // interrupts it at once.
+    if (stop.stop_possible())
+        sqlite3_progress_handler(
+            handle.get(), 4096,
+            [](void* token) {
+                return static_cast<std::stop_token*>(token)->stop_requested() ? 1 : 0;
+            },
+            &stop);
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(handle.get(), "PRAGMA integrity_check", -1, &check, nullptr) !=
         SQLITE_OK)

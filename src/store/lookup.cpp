@@ -2,8 +2,6 @@
 
 #include "support/gbk.h"
 
-#include <sqlite3.h>
-
 namespace store {
 namespace {
 
@@ -26,7 +24,8 @@ Lookup::Lookup(std::vector<ColumnCondition> conditions, const std::vector<std::s
             continue;
         }
         const std::string& column = columnNames[static_cast<std::size_t>(condition.column)];
-        const bool textColumn = columnAffinities[static_cast<std::size_t>(condition.column)] == "TEXT";
+        const bool textColumn =
+            columnAffinities[static_cast<std::size_t>(condition.column)] == "TEXT";
         if (text) {
             if (text->empty()) continue; // NULL and unreadable texts read empty too: no filter
             if (!support::isGbkText(*text)) {
@@ -48,19 +47,6 @@ Lookup::Lookup(std::vector<ColumnCondition> conditions, const std::vector<std::s
             parameters_.emplace_back(static_cast<long long>(number) + 1);
         }
     }
-}
-
-int Lookup::bind(sqlite3_stmt* statement, int firstParameter) const {
-    int parameter = firstParameter;
-    for (const auto& value : parameters_) {
-        if (const auto* text = std::get_if<std::string>(&value))
-            sqlite3_bind_text(statement, parameter, text->data(), static_cast<int>(text->size()),
-                              SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_int64(statement, parameter, std::get<long long>(value));
-        ++parameter;
-    }
-    return parameter;
 }
 
 bool Lookup::holds(const std::function<std::string(int)>& textOf,

@@ -6,8 +6,6 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3_stmt;
-
 namespace store {
 
 // One condition of a lookup on a column of the open table: its field reads equal to a text, or
@@ -31,8 +29,10 @@ public:
     bool filters() const { return !filter_.empty(); }
     // "a AND b ...", or empty when every row may match.
     const std::string& filter() const { return filter_; }
-    // Binds the filter's values from the given parameter on; gives the next free parameter.
-    int bind(sqlite3_stmt* statement, int firstParameter) const;
+    // The filter's values, in the order of its "?".
+    const std::vector<std::variant<std::string, long long>>& parameters() const {
+        return parameters_;
+    }
 
     const std::vector<ColumnCondition>& conditions() const { return conditions_; }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "store/pg_connection.h"
-#include "store/statement.h"
+#include "store/engine.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,8 +11,6 @@
 
 namespace store {
 
-class Connection;
-class ServerSession;
 class Database;
 
 // A read by an SQL statement, for what the cursors' lookups do not ask: ranges of moments, joins.
@@ -40,16 +37,7 @@ public:
     std::string text(int column) const;
 
 private:
-    std::shared_ptr<Connection> connection_;
-    Statement statement_;
-    // On a server: the statement with $1, $2, … for its values, run at the first step.
-    std::shared_ptr<ServerSession> server_;
-    std::string serverSql_;
-    std::vector<PgConnection::Value> values_;
-    std::optional<PgResult> rows_;
-    int row_ = -1;
-    int nextParameter_ = 1;
-    bool failed_ = false; // preparing or binding failed
+    std::unique_ptr<StatementEngine> statement_;
     bool done_ = false;
 };
 

@@ -1,11 +1,8 @@
 #include "store/schema_upgrade.h"
 
-#include "store/connection.h"
-#include "store/server_cursor.h"
-#include "store/server_session.h"
 #include "store/database.h"
+#include "store/engine.h"
 
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -51,9 +48,7 @@ CREATE INDEX IF NOT EXISTS 结账记录_日结序号 ON 结账记录 (日结序�
 CREATE INDEX IF NOT EXISTS 删除记录_日结序号 ON 删除记录 (日结序号);)sql",
 };
 
-// The same for a server, one statement an entry, from the first version veltrano-db made: entry i
-// brings a server from version kFirstServerVersion + i to the next.
-constexpr int kFirstServerVersion = 3;
+// The same for a server: entry i brings a server from version kFirstServerVersion + i to the next.
 const std::vector<const char*> kServerSteps[kSchemaVersion - kFirstServerVersion] = {
     {
         "ALTER TABLE 结账记录 ADD COLUMN 日结序号 BIGINT",
@@ -68,76 +63,18 @@ const std::vector<const char*> kServerSteps[kSchemaVersion - kFirstServerVersion
     },
 };
 
-int userVersion(sqlite3* handle) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, "PRAGMA user_version", -1, &statement, nullptr) != SQLITE_OK)
-        return -1;
-    const int version =
-        sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    return version;
-}
-
-bool run(sqlite3* handle, const std::string& sql, FaultLog& faults) {
-    const int result = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr);
-    faults.note(result);
-    return result == SQLITE_OK;
-}
-
-std::optional<std::int64_t> serverVersion(ServerSession& server) {
-    const auto version = server.run("SELECT max(版本) FROM 数据库版本");
-    if (!version || version->rows() != 1 || version->isNull(0, 0)) return std::nullopt;
-    return serverInteger(version->value(0, 0));
-}
-
-// A server's tables are made by veltrano-db; a later program adds what its version brings, under
-// the write lock so that two counters started together upgrade once.
-SchemaUpgrade bringServerUpToDate(ServerSession& server) {
-    const auto before = serverVersion(server);
-    if (!before || *before < kFirstServerVersion) return SchemaUpgrade::Failed;
-    if (*before > kSchemaVersion) return SchemaUpgrade::Newer;
-    if (*before == kSchemaVersion) return SchemaUpgrade::UpToDate;
-    if (!server.begin(true)) return SchemaUpgrade::Failed;
-    // Another counter may have brought it up to date while this one waited for the lock.
-    const auto current = serverVersion(server);
-    bool done = current && *current >= kFirstServerVersion && *current <= kSchemaVersion;
-    for (std::int64_t step = done ? *current : kSchemaVersion; step < kSchemaVersion; ++step)
-        for (const char* statement : kServerSteps[step - kFirstServerVersion])
-            done = done && server.write(statement).has_value();
-    done = done && server.write("UPDATE 数据库版本 SET 版本 = $1", {std::to_string(kSchemaVersion)})
-                       .has_value();
-    if (!done || !server.commit()) {
-        if (server.inTransaction()) server.rollback();
-        return SchemaUpgrade::Failed;
-    }
-    return *current == kSchemaVersion ? SchemaUpgrade::UpToDate : SchemaUpgrade::Upgraded;
-}
-
 } // namespace
 
-SchemaUpgrade bringSchemaUpToDate(Database& database) {
-    if (database.server_) return bringServerUpToDate(*database.server_);
-    if (!database.connection_ || database.Damaged() || database.InTransaction())
-        return SchemaUpgrade::Failed;
-    sqlite3* handle = database.connection_->handle();
-    FaultLog& faults = *database.faults_;
-    const int before = userVersion(handle);
-    if (before < 0) return SchemaUpgrade::Failed;
-    if (before > kSchemaVersion) return SchemaUpgrade::Newer;
-    if (before == kSchemaVersion) return SchemaUpgrade::UpToDate;
+const char* schemaStep(int version) {
+    return kSteps[version];
+}
 
-    if (!database.BeginWriteTransaction()) return SchemaUpgrade::Failed;
-    // Another program may have brought it up to date while this one waited for the lock.
-    const int current = userVersion(handle);
-    bool done = current >= 0 && current <= kSchemaVersion;
-    for (int step = current; done && step < kSchemaVersion; ++step)
-        done = run(handle, kSteps[step], faults);
-    done = done && run(handle, "PRAGMA user_version = " + std::to_string(kSchemaVersion), faults);
-    if (!done || !database.CommitTransaction()) {
-        if (database.InTransaction()) database.RollbackTransaction();
-        return current > kSchemaVersion ? SchemaUpgrade::Newer : SchemaUpgrade::Failed;
-    }
-    return current == kSchemaVersion ? SchemaUpgrade::UpToDate : SchemaUpgrade::Upgraded;
+const std::vector<const char*>& serverSchemaStep(int version) {
+    return kServerSteps[version - kFirstServerVersion];
+}
+
+SchemaUpgrade bringSchemaUpToDate(Database& database) {
+    return database.engine()->bringUpToDate();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace store {
 
@@ -20,6 +21,12 @@ enum class SchemaUpgrade {
 // Brings the open file or server to this program's version. Never alters or drops one of the
 // six tables other programs share, and writes nothing to data already at the version.
 SchemaUpgrade bringSchemaUpToDate(Database& database);
+
+// What version `version` added, as SQL for a file: it brings a file from that version to the next.
+const char* schemaStep(int version);
+// The same for a server, one statement an entry, from the first version veltrano-db made.
+inline constexpr int kFirstServerVersion = 3;
+const std::vector<const char*>& serverSchemaStep(int version);
 
 // The SQL that makes an empty file of the version as this program writes it: the six tables and
 // the indexes their lookups need, then what each version added. A file of that version holds

@@ -1,5 +1,6 @@
 #include "store/server_cursor.h"
 
+#include "store/lookup.h"
 #include "store/server_session.h"
 #include "support/gbk.h"
 
@@ -44,7 +45,7 @@ namespace {
 
 // A pending value as the text the server takes; nothing stores NULL, as a text the code page
 // of the data cannot hold does.
-PgConnection::Value serverText(const ServerCursor::Slot& slot) {
+PgConnection::Value serverText(const PendingValue& slot) {
     return std::visit(
         [](const auto& value) -> PgConnection::Value {
             using T = std::decay_t<decltype(value)>;
@@ -71,30 +72,33 @@ std::string parameter(std::size_t number) {
 
 } // namespace
 
-bool ServerCursor::open(std::shared_ptr<ServerSession> session, const std::string& table,
-                        std::vector<std::string>& columnNames,
-                        std::vector<std::string>& affinities) {
-    const auto columns = session->run("SELECT * FROM " + table + " LIMIT 0");
-    if (!columns) return false;
-    table_ = table;
-    columnNames_.clear();
-    integerColumns_.clear();
-    for (int column = 0; column < columns->columns(); ++column) {
-        const std::string name = columns->columnName(column);
+std::unique_ptr<ServerCursor> ServerCursor::open(std::shared_ptr<ServerSession> session,
+                                                 const std::string& table, TableColumns& columns) {
+    const auto described = session->run("SELECT * FROM " + table + " LIMIT 0");
+    if (!described) return nullptr;
+    auto cursor = std::make_unique<ServerCursor>();
+    cursor->table_ = table;
+    for (int column = 0; column < described->columns(); ++column) {
+        const std::string name = described->columnName(column);
         if (name == "rowid") {
-            rowidColumn_ = column;
+            cursor->rowidColumn_ = column;
             continue;
         }
-        const unsigned type = columns->typeOf(column);
+        const unsigned type = described->typeOf(column);
         const bool integer = type == kBigInt || type == kInteger || type == kSmallInt;
-        columnNames.push_back(support::isGbkText(name) ? name : "");
-        affinities.push_back(integer ? "INTEGER" : "TEXT");
-        integerColumns_.push_back(integer);
-        columnNames_.push_back(name);
+        columns.names.push_back(support::isGbkText(name) ? name : "");
+        cursor->writtenNames_.push_back(columns.names.back());
+        columns.affinities.push_back(integer ? "INTEGER" : "TEXT");
+        cursor->integerColumns_.push_back(integer);
+        cursor->columnNames_.push_back(name);
     }
-    session_ = session;
-    place_ = {};
-    return true;
+    cursor->sessionObject_ = session.get();
+    cursor->session_ = std::move(session);
+    return cursor;
+}
+
+ServerSession* ServerCursor::live() const {
+    return !session_.expired() && sessionObject_->usable() ? sessionObject_ : nullptr;
 }
 
 std::shared_ptr<ServerSession> ServerCursor::session() const {
@@ -121,10 +125,6 @@ void ServerCursor::goTo(int recordNumber) {
     place_ = Place::at(recordNumber, [this] { return ids(); });
 }
 
-void ServerCursor::placeAfterLast() {
-    place_ = {Place::Kind::After, 0, {}};
-}
-
 int ServerCursor::position() {
     return place_.position([this] { return ids(); });
 }
@@ -134,8 +134,7 @@ int ServerCursor::recordCount() {
     return rows ? static_cast<int>(rows->size()) : 0;
 }
 
-bool ServerCursor::commit(bool adding, const std::vector<Slot>& pending,
-                          const std::vector<std::string>& columnNames) {
+bool ServerCursor::commit(bool adding, const std::vector<PendingValue>& pending) {
     const auto session = this->session();
     if (!session || (!adding && !onRecord())) return false;
     std::string names;
@@ -149,7 +148,7 @@ bool ServerCursor::commit(bool adding, const std::vector<Slot>& pending,
             placeholders += ',';
         }
         names +=
-            adding ? columnNames[column] : columnNames[column] + "=" + parameter(values.size());
+            adding ? writtenNames_[column] : writtenNames_[column] + "=" + parameter(values.size());
         placeholders += parameter(values.size());
     }
     if (values.empty()) return false;
@@ -186,6 +185,16 @@ bool ServerCursor::deleteCurrent() {
     return deleted;
 }
 
+bool ServerCursor::deleteWhere(const Lookup& lookup) {
+    if (!alive()) return false;
+    std::vector<std::int64_t> doomed;
+    walk(lookup, [&] {
+        doomed.push_back(place_.rowId);
+        return true;
+    });
+    return alive() && deleteRows(doomed);
+}
+
 bool ServerCursor::deleteRows(const std::vector<std::int64_t>& rowIds) {
     const auto session = this->session();
     if (!session) return false;
@@ -204,25 +213,36 @@ void ServerCursor::hold(std::shared_ptr<const PgResult> rows, int row, std::uint
     current_.rowId = serverInteger(current_.rows->value(row, 0));
 }
 
-const StoredValue* ServerCursor::read(int column) {
-    const auto session = this->session();
-    if (!session || column < 0 || !onRecord()) return nullptr;
+int ServerCursor::currentField(int column) {
+    ServerSession* session = live();
+    if (!session || column < 0 || !onRecord()) return -1;
     if (!current_.rows || current_.rowId != place_.rowId ||
         current_.changes != session->changes()) {
         current_ = {};
         auto row = session->run("SELECT rowid, * FROM " + table_ +
                                 " WHERE rowid = " + std::to_string(place_.rowId));
-        if (!row || row->rows() != 1) return nullptr;
+        if (!row || row->rows() != 1) return -1;
         hold(std::make_shared<const PgResult>(std::move(*row)), 0, session->changes());
     }
     // The row id first, then the table's columns, its own rowid among them.
     int at = column + 1;
     if (rowidColumn_ >= 0 && column >= rowidColumn_) ++at;
-    if (at >= current_.rows->columns()) return nullptr;
-    value_.isNull = current_.rows->isNull(current_.row, at);
-    value_.bytes = current_.rows->value(current_.row, at);
-    value_.number = serverInteger(value_.bytes);
-    return &value_;
+    return at < current_.rows->columns() ? at : -1;
+}
+
+bool ServerCursor::readText(int column, std::string& text) {
+    const int at = currentField(column);
+    if (at < 0) return false;
+    const std::string_view value = current_.rows->value(current_.row, at);
+    if (support::isGbkText(value)) text.assign(value);
+    return true;
+}
+
+bool ServerCursor::readInt(int column, std::int64_t& number) {
+    const int at = currentField(column);
+    if (at < 0) return false;
+    number = serverInteger(current_.rows->value(current_.row, at));
+    return true;
 }
 
 void ServerCursor::walk(const Lookup& lookup, const std::function<bool()>& visit) {
@@ -257,13 +277,16 @@ void ServerCursor::walk(const Lookup& lookup, const std::function<bool()>& visit
     constexpr int kBatch = 4096;
     int limit = filtered ? kFirstFiltered : kBatch;
 
-    const auto textOf = [this](int column) {
-        const StoredValue* value = read(column);
-        return value ? value->text() : std::string();
+    std::string text;
+    const auto textOf = [&](int column) {
+        text.clear();
+        readText(column, text);
+        return text;
     };
     const auto numberOf = [this](int column) {
-        const StoredValue* value = read(column);
-        return value ? value->number : 0;
+        std::int64_t number = 0;
+        readInt(column, number);
+        return number;
     };
     std::int64_t after = std::numeric_limits<std::int64_t>::min();
     for (;;) {

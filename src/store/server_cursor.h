@@ -1,9 +1,8 @@
 #pragma once
 
 #include "store/cursor_place.h"
-#include "store/lookup.h"
+#include "store/engine.h"
 #include "store/pg_connection.h"
-#include "store/record.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace store {
@@ -23,62 +21,59 @@ class ServerSession;
 // end.
 std::int64_t serverInteger(std::string_view text);
 
-// What a cursor does, done on a table of the PostgreSQL server: the records in the order of the
-// table's rowid column, which stands for SQLite's row id. The cursor over a table keeps the
-// state it shares with a file's cursor (adding or editing, the pending values, the columns) and
-// hands the rest here.
+// A cursor's table on the PostgreSQL server: the records in the order of the table's rowid
+// column, which stands for SQLite's row id.
 //
 // Rows are read in batches; a record's fields are read in place from the batch or the read that
 // placed the cursor on it, and read again once anything was written through the connection since.
-class ServerCursor {
+class ServerCursor final : public TableEngine {
 public:
-    using Slot = std::variant<std::monostate, std::int32_t, std::int64_t, double, std::string,
-                              std::vector<unsigned char>>;
-
     // The columns of the table, without its rowid, with their names and affinities as a file's
-    // cursor names them ("INTEGER", "TEXT").
-    bool open(std::shared_ptr<ServerSession> session, const std::string& table,
-              std::vector<std::string>& columnNames, std::vector<std::string>& affinities);
-    // The session, or nothing when the database object was closed or the connection broke.
-    std::shared_ptr<ServerSession> session() const;
+    // cursor names them ("INTEGER", "TEXT"); nothing when the table cannot be read.
+    static std::unique_ptr<ServerCursor> open(std::shared_ptr<ServerSession> session,
+                                              const std::string& table, TableColumns& columns);
 
-    void goTo(int recordNumber);
-    bool onRecord() const { return place_.kind == Place::Kind::On; }
-    int position();
-    int recordCount();
-
-    // Carries out the pending values as one INSERT or UPDATE of the current record.
-    bool commit(bool adding, const std::vector<Slot>& pending,
-                const std::vector<std::string>& columnNames);
-    bool deleteCurrent();
-    bool deleteRows(const std::vector<std::int64_t>& rowIds);
-    std::int64_t currentRowId() const { return place_.rowId; }
-
-    // The current record's field; nothing off a record or when it is gone.
-    const StoredValue* read(int column);
-
-    // Places the cursor on each record the lookup lets through, in table order, among those
-    // present at the start; stops when `visit` gives false.
-    void walk(const Lookup& lookup, const std::function<bool()>& visit);
-    void placeAfterLast();
+    bool alive() const override { return live() != nullptr; }
+    void goTo(int recordNumber) override;
+    bool onRecord() const override { return place_.kind == Place::Kind::On; }
+    int position() override;
+    int recordCount() override;
+    void placeAfterLast() override { place_ = {Place::Kind::After, 0, {}}; }
+    bool readText(int column, std::string& text) override;
+    bool readInt(int column, std::int64_t& number) override;
+    void walk(const Lookup& lookup, const std::function<bool()>& visit) override;
+    bool commit(bool adding, const std::vector<PendingValue>& pending) override;
+    bool deleteCurrent() override;
+    bool deleteWhere(const Lookup& lookup) override;
 
 private:
     using Place = CursorPlace;
 
+    // The session while the data is open and the connection usable, else nothing. The hold the
+    // cursor watches keeps the session, so a hold that is there means a session that is.
+    ServerSession* live() const;
+    std::shared_ptr<ServerSession> session() const;
     const std::vector<std::int64_t>* ids();
     // Takes row `row` of the rows read, with the connection's changes then, as the current record.
     void hold(std::shared_ptr<const PgResult> rows, int row, std::uint64_t changes);
+    // Where the current record's field is in the rows held, read afresh when they may be stale;
+    // -1 when there is none.
+    int currentField(int column);
+    bool deleteRows(const std::vector<std::int64_t>& rowIds);
 
     std::weak_ptr<ServerSession> session_;
+    ServerSession* sessionObject_ = nullptr;
     std::string table_;
     std::vector<std::string> columnNames_;
+    // The names as the cursor gives them (empty where GBK cannot hold one), which writes use.
+    std::vector<std::string> writtenNames_;
     std::vector<bool> integerColumns_;
     int rowidColumn_ = -1; // among the table's columns
     Place place_;
     std::optional<std::vector<std::int64_t>> ids_;
     std::uint64_t idsChanges_ = 0;
     // The current record where it was last read, read in place, and the connection's changes
-    // then; a field read is given in `value_`.
+    // then.
     struct Current {
         std::shared_ptr<const PgResult> rows;
         int row = 0;
@@ -86,7 +81,6 @@ private:
         std::uint64_t changes = 0;
     };
     Current current_;
-    StoredValue value_;
 };
 
 } // namespace store

@@ -3,6 +3,7 @@
 #include "support/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <vector>
 
@@ -45,6 +46,10 @@ private:
 
 enum class HeldByGbk : std::uint8_t { Unknown, Yes, No };
 
+// The unified ideographs of Unicode's first edition, which GBK holds every one of.
+constexpr char32_t kFirstIdeograph = 0x4E00;
+constexpr char32_t kLastIdeographInGbk = 0x9FA5;
+
 const Converter& toGbk() {
     thread_local const Converter converter("GBK", "UTF-8");
     return converter;
@@ -69,13 +74,22 @@ std::optional<std::string> gbkToUtf8(std::string_view gbk) {
 
 bool isGbkText(std::string_view utf8) {
     // GBK keeps no state from one character to the next, so a text converts exactly when each of
-    // its characters does; each character of the basic plane is asked of the converter once.
-    // Years of orders pass through here at every read, so ASCII is skipped byte by byte and only
-    // the other characters are decoded.
+    // its characters does. Years of orders pass through here at every read, and what restaurants
+    // store is ASCII and the common Chinese characters: ASCII is skipped eight bytes at a time,
+    // the block of unified ideographs GBK holds whole (U+4E00 to U+9FA5) is known without asking,
+    // and any other character of the basic plane is asked of the converter once.
     thread_local std::vector<HeldByGbk> knownCharacters(0x10000, HeldByGbk::Unknown);
-    std::vector<HeldByGbk>& known = knownCharacters;
     const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(utf8[at]); };
-    for (std::size_t offset = 0; offset < utf8.size();) {
+    const std::size_t size = utf8.size();
+    for (std::size_t offset = 0; offset < size;) {
+        if (offset + 8 <= size) {
+            std::uint64_t eight;
+            std::memcpy(&eight, utf8.data() + offset, sizeof eight);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                offset += 8;
+                continue;
+            }
+        }
         const unsigned char lead = byteAt(offset);
         if (lead < 0x80) {
             ++offset;
@@ -85,10 +99,14 @@ bool isGbkText(std::string_view utf8) {
         // full decoder.
         char32_t code = 0;
         std::size_t length = 3;
-        if ((lead & 0xF0) == 0xE0 && offset + 2 < utf8.size() &&
-            (byteAt(offset + 1) & 0xC0) == 0x80 && (byteAt(offset + 2) & 0xC0) == 0x80) {
+        if ((lead & 0xF0) == 0xE0 && offset + 2 < size && (byteAt(offset + 1) & 0xC0) == 0x80 &&
+            (byteAt(offset + 2) & 0xC0) == 0x80) {
             code = static_cast<char32_t>((lead & 0x0F) << 12 | (byteAt(offset + 1) & 0x3F) << 6 |
                                          (byteAt(offset + 2) & 0x3F));
+            if (code >= kFirstIdeograph && code <= kLastIdeographInGbk) {
+                offset += 3;
+                continue;
+            }
             if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) return false;
         } else {
             const auto decoded = decodeUtf8(utf8, offset);
@@ -96,7 +114,7 @@ bool isGbkText(std::string_view utf8) {
             code = decoded->code;
             length = decoded->length;
         }
-        HeldByGbk& held = known[code];
+        HeldByGbk& held = knownCharacters[code];
         if (held == HeldByGbk::Unknown)
             held = utf8ToGbk(utf8.substr(offset, length)) ? HeldByGbk::Yes : HeldByGbk::No;
         if (held == HeldByGbk::No) return false;

@@ -111,6 +111,9 @@ public:
     // Returns once all work handed to runInBackground and runPrintJob has finished. A `done` not
     // yet delivered is dropped: the windows it would touch are gone when the program ends.
     virtual void finishBackgroundWork() = 0;
+    // Starts the program again, with these arguments, in a process of its own that outlives this
+    // one: work that must not hold up the end of the run. False when none could be started.
+    virtual bool startOwnProcess(const std::vector<std::string>& arguments) = 0;
 
     virtual void startTimer(Timer& timer) = 0;
     virtual void stopTimer(Timer& timer) = 0;

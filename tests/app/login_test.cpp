@@ -14,13 +14,13 @@ TEST_F(AppTest, TheAdministratorLogsInAndSeesTheMainWindow) {
                   EXPECT_FALSE(main.menuItemDisabled("用户设置"));
                   EXPECT_FALSE(main.menuItemDisabled("公告设置"));
                   EXPECT_EQ(desktop.appliedSkins, std::vector<int>{0});
-                  EXPECT_TRUE(app.database.IsOpen());
-                  EXPECT_FALSE(app.users.IsOpen());
+                  // Nothing the login and the user's look read stays open after them.
+                  EXPECT_FALSE(app.database.IsOpen());
               }),
               0);
     EXPECT_TRUE(wasShown("MainWindow"));
     EXPECT_TRUE(desktop.messages.empty());
-    EXPECT_FALSE(app.database.IsOpen()); // closing the main window closed it
+    EXPECT_FALSE(app.database.IsOpen());
 }
 
 TEST_F(AppTest, AnEmptyPasswordIsRefusedByTheButtonAndByEnter) {
@@ -46,7 +46,6 @@ TEST_F(AppTest, CancellingTheFirstLoginEndsWithZeroBeforeTheMainWindowShows) {
     EXPECT_EQ(run([] { ADD_FAILURE() << "the main window must not run"; }), 0);
     EXPECT_FALSE(wasShown("MainWindow"));
     EXPECT_FALSE(app.database.IsOpen());
-    EXPECT_FALSE(app.users.IsOpen());
 }
 
 TEST_F(AppTest, AWrongPasswordStillRefreshesTheAnnouncement) {

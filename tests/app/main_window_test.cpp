@@ -158,7 +158,7 @@ TEST_F(AppTest, TheAnnouncementIsReportedOnlyOnceStored) {
         EXPECT_EQ(app.mainWindow.statusBar("状态条_公告").partText(1), "周一店休");
         EXPECT_EQ(app.announcementText, "周一店休");
         EXPECT_EQ(announcementInDatabase(), "周一店休");
-        EXPECT_FALSE(app.users.IsOpen());
+        EXPECT_FALSE(app.database.IsOpen());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/app_fixture.h"
 #include "backup/backup_folder.h"
+#include "backup/backup_process.h"
 #include "common/other_program.h"
 #include "program/program.h"
 #include "store/database_copy.h"
@@ -32,6 +33,27 @@ protected:
             if (&window == &again.loginScreen) person(window).click("按钮_取消");
         };
         again.run();
+    }
+
+    // Another start that logs in and runs `atMainWindow` before the main window closes.
+    void startAgainLoggedIn(const std::function<void()>& atMainWindow) {
+        app::App again(desktop);
+        program::bindScreens(again);
+        std::deque<testing_support::Login> login{{"管理员", "admin"}};
+        testing_support::runProgram(again, desktop, login, atMainWindow);
+    }
+
+    // The process of its own that the end of a run started: the program again, on the same desk,
+    // with no window.
+    int finishInOwnProcess(const std::vector<std::string>& arguments) {
+        const auto request = backup::backupRequest(arguments);
+        EXPECT_TRUE(request);
+        if (!request) return -1;
+        testing_support::FakeDesktop own;
+        own.directory = request->directory;
+        own.fakeClock.set(desktop.fakeClock.now());
+        app::App veltrano(own);
+        return backup::finishBackup(veltrano, *request);
     }
 
     std::vector<std::string> backupNames(const fs::path& in) const {
@@ -123,6 +145,47 @@ TEST_F(BackupTest, AMissingFolderIsToldOnceNamingItAndTheNextStartTriesAgain) {
     startAgain();
     EXPECT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(backupNames(stick), std::vector<std::string>{kFirstBackup});
+}
+
+// The day's backup that the start could not make is not made at the end either: a process of its
+// own, which outlives the run, makes it once the folder is there.
+TEST_F(BackupTest, TheDaysBackupStillDueAtTheEndIsLeftToAProcessOfItsOwn) {
+    const fs::path stick = directory.file("stick");
+    setting("备份目录", stick.string());
+    startAgain();
+    ASSERT_EQ(desktop.messages.size(), 1u) << "the start's failure, told once";
+    EXPECT_FALSE(fs::exists(stick));
+    ASSERT_EQ(desktop.ownProcesses.size(), 1u);
+    EXPECT_EQ(desktop.ownProcesses[0],
+              (std::vector<std::string>{"--finish-backup=daily",
+                                        "--directory=" + directory.path().string()}))
+        << "told once already";
+
+    fs::create_directories(stick);
+    EXPECT_EQ(finishInOwnProcess(desktop.ownProcesses[0]), 0);
+    EXPECT_EQ(backupNames(stick), std::vector<std::string>{kFirstBackup});
+
+    startAgain();
+    EXPECT_EQ(desktop.ownProcesses.size(), 1u) << "nothing is left once the day has its backup";
+}
+
+// The program ran past midnight: the new day's backup goes to a process of its own, which tells
+// its failure, since none was told; when no process can be started, the end makes it itself.
+TEST_F(BackupTest, PastMidnightTheEndLeavesTheNewDaysBackupToAProcessOrMakesItItself) {
+    const support::CalendarTime nextDay{2022, 10, 29, 0, 30, 0};
+    startAgainLoggedIn([&] { desktop.fakeClock.set(nextDay); });
+    ASSERT_EQ(desktop.ownProcesses.size(), 1u);
+    EXPECT_EQ(desktop.ownProcesses[0].back(), "--tell-failure");
+    EXPECT_EQ(backupNames(folder()), std::vector<std::string>{kFirstBackup});
+
+    desktop.onOwnProcess = [](const std::vector<std::string>&) { return false; };
+    desktop.fakeClock.set({2022, 10, 30, 9, 0, 0});
+    startAgainLoggedIn([&] { desktop.fakeClock.set({2022, 10, 31, 0, 10, 0}); });
+    EXPECT_EQ(backupNames(folder()),
+              (std::vector<std::string>{"cysj-20221031-001000.db", "cysj-20221030-090000.db",
+                                        kFirstBackup}));
+    EXPECT_EQ(desktop.ownProcesses.size(), 2u);
+    EXPECT_TRUE(desktop.messages.empty());
 }
 
 // The start's backup ends while the staff log in: its warning waits for the main window, so that

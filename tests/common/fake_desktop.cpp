@@ -112,6 +112,11 @@ void FakeDesktop::runInBackground(std::function<void()> work, std::function<void
         done();
 }
 
+bool FakeDesktop::startOwnProcess(const std::vector<std::string>& arguments) {
+    ownProcesses.push_back(arguments);
+    return onOwnProcess ? onOwnProcess(arguments) : true;
+}
+
 void FakeDesktop::deliverBackgroundWork() {
     while (!heldDone_.empty()) {
         auto done = std::move(heldDone_.front());
@@ -128,6 +133,7 @@ void FakeDesktop::runPrintJob(std::function<void()> work, std::function<void()> 
 int FakeDesktop::showMessageBox(std::string_view text, int flags, std::string_view title,
                                 ui::Window* owner) {
     messages.push_back({std::string(text), flags, std::string(title), owner});
+    if (onMessage) onMessage(messages.back());
     if (messageAnswers.empty()) return ui::kOk;
     const int answer = messageAnswers.front();
     messageAnswers.pop_front();

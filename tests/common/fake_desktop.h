@@ -58,6 +58,8 @@ public:
     std::filesystem::path directory;
     std::function<void(ui::Window&)> onModal;
     std::deque<int> messageAnswers;
+    // Runs while each message box is up, before it is answered.
+    std::function<void(const ShownMessage&)> onMessage;
     std::deque<std::optional<std::string>> inputAnswers;            // nothing: Cancel
     std::deque<std::optional<std::filesystem::path>> saveAnswers;   // nothing: Cancel
     std::deque<std::optional<std::string>> popupAnswers;            // a caption to choose
@@ -74,6 +76,8 @@ public:
     std::vector<ui::SaveFileRequest> saveRequests;
     std::vector<std::string> folderTitles;
     int backgroundRuns = 0;
+    std::vector<std::vector<std::string>> ownProcesses;
+    std::function<bool(const std::vector<std::string>& arguments)> onOwnProcess;
     std::vector<std::vector<std::string>> popups; // the captions of each popup menu shown
     std::vector<std::string> shownWindows;        // names, in the order they were shown
     std::vector<int> appliedSkins;
@@ -120,6 +124,9 @@ public:
     void runPrintJob(std::function<void()> work, std::function<void()> done) override;
     void postToScreen(std::function<void()> step) override { step(); }
     void finishBackgroundWork() override {}
+    // Noted in ownProcesses, then handed to onOwnProcess, whose answer it gives; without one it is
+    // taken as started.
+    bool startOwnProcess(const std::vector<std::string>& arguments) override;
     void startTimer(ui::Timer& timer) override { runningTimers_.insert(&timer); }
     void stopTimer(ui::Timer& timer) override { runningTimers_.erase(&timer); }
     void applySkin(int skin) override { appliedSkins.push_back(skin); }

@@ -148,6 +148,76 @@ TEST_F(DayCloseScreenTest, APastPageIsShownAgainAndExported) {
     EXPECT_NE(written.find("700"), std::string::npos);
 }
 
+// Years of closes are not read to open the screen: the newest page comes first, and each click
+// adds the page before it, down to the very first close.
+TEST_F(DayCloseScreenTest, TheNewestClosesComeFirstAndOlderOnesAPageAtATime) {
+    std::string closes;
+    for (int number = 1; number <= 200; ++number)
+        closes += std::string(closes.empty() ? "" : ", ") + "(" + std::to_string(number) +
+                  ", '2022-10-27 22:00:00', '2022-10-27 22:00:00', " + std::to_string(number) +
+                  ", " + std::to_string(number * 10) + ", '管理员')";
+    executeSql("INSERT INTO 日结 (序号, 日结时间, 结束, 单数, 应收合计, 操作员) VALUES " + closes);
+    run([&] {
+        openDayClose();
+        const ui::ListView& history = screen().listView("超级列表框_日结");
+        const ui::Control& older = screen().control("按钮_更早");
+        ASSERT_EQ(history.rowCount(), 100);
+        EXPECT_EQ(history.cellText(0, 0), "Z200");
+        EXPECT_EQ(history.cellText(99, 0), "Z101");
+        EXPECT_FALSE(older.disabled());
+        cashier().click("按钮_更早");
+        ASSERT_EQ(history.rowCount(), 200);
+        EXPECT_EQ(history.cellText(100, 0), "Z100");
+        EXPECT_EQ(history.cellText(199, 0), "Z1");
+        EXPECT_EQ(history.cellText(199, 2), "1");
+        EXPECT_TRUE(older.disabled()) << "nothing is left before Z1";
+
+        // The rows of every page are the closes they name.
+        cashier().clickRow("超级列表框_日结", 199);
+        cashier().click("按钮_查看");
+        EXPECT_EQ(screen().label("标签_页面").caption(), "日结 Z1");
+        EXPECT_EQ(shown("应收合计"), "10");
+        cashier().clickRow("超级列表框_日结", 130);
+        cashier().click("按钮_查看");
+        EXPECT_EQ(screen().label("标签_页面").caption(), "日结 Z70");
+
+        // A new close lists the newest page again.
+        cashier().type("编辑框_实点现金", "80");
+        cashier().type("编辑框_备用金", "0");
+        cashier().click("按钮_确认日结");
+        EXPECT_EQ(lastMessage(), "日结成功：Z201！");
+        ASSERT_EQ(history.rowCount(), 100);
+        EXPECT_EQ(history.cellText(0, 0), "Z201");
+        EXPECT_FALSE(older.disabled());
+    });
+}
+
+// Each click's work ends with it, a refused close's write included.
+TEST_F(DayCloseScreenTest, NothingAHandlerOpenedStaysOpenAfterIt) {
+    run([&] {
+        openDayClose();
+        EXPECT_FALSE(app.database.IsOpen());
+        const auto leavesNothingOpen = [&](const char* button) {
+            cashier().click(button);
+            EXPECT_FALSE(app.database.IsOpen()) << button;
+            EXPECT_FALSE(app.database.InTransaction()) << button;
+        };
+        leavesNothingOpen("按钮_刷新");
+        cashier().type("编辑框_实点现金", "80");
+        cashier().type("编辑框_备用金", "0");
+        executeSql("CREATE TRIGGER refuse BEFORE INSERT ON 日结 BEGIN "
+                   "SELECT RAISE(ABORT, 'the disk refuses'); END");
+        leavesNothingOpen("按钮_确认日结");
+        EXPECT_EQ(lastMessage(), "日结失败：日结保存失败，请检查！");
+        executeSql("DROP TRIGGER refuse");
+        // The backup that follows a close is work of its own.
+        cashier().click("按钮_确认日结");
+        EXPECT_FALSE(app.database.InTransaction());
+        EXPECT_EQ(lastMessage(), "日结成功：Z1！");
+    });
+    EXPECT_EQ(querySql("SELECT COUNT(*) FROM 结账记录 WHERE 日结序号 = 1"), "2");
+}
+
 TEST_F(DayCloseScreenTest, ConfirmingNeedsTheRightToSettleAndExportingTheRightToExport) {
     addUser("服务员", "1", "1000000000");
     logins = {{"服务员", "1"}};

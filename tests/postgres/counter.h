@@ -3,6 +3,7 @@
 // One counter of several on a server: the whole program on a fake desktop of its own, its data
 // on the server, with the moves its tests make at the order screen.
 
+#include "app/action.h"
 #include "app/app_fixture.h"
 #include "common/test_directory.h"
 #include "program/program.h"
@@ -72,9 +73,11 @@ struct Counter {
         const auto texts = desktop.messageTexts();
         return texts.empty() ? "" : texts.back();
     }
-    // The server's process that serves this counter's connection.
+    // The server's process that serves this counter's connection, which the next action takes up
+    // again.
     int backend() {
-        EXPECT_TRUE(app.openDatabase());
+        app::Action action(app, app.mainWindow);
+        EXPECT_TRUE(action.openData());
         store::Query pid(app.database, "SELECT pg_backend_pid()");
         return pid.next() ? static_cast<int>(pid.integer(0)) : 0;
     }

@@ -1,6 +1,7 @@
 // Several counters on one PostgreSQL server: the whole program twice, on fake desktops, acting at
 // the same tables.
 
+#include "app/action.h"
 #include "app/app_fixture.h"
 #include "common/test_directory.h"
 #include "postgres/counter.h"
@@ -136,6 +137,31 @@ TEST_F(CountersTest, TheOtherCounterListsFollowAChangeWithinASecondWithoutAClick
             ASSERT_EQ(orders.rowCount(), 1);
             EXPECT_EQ(orders.cellText(0, 3), "大厅04");
             EXPECT_EQ(orders.cellText(0, 5), "12");
+            EXPECT_TRUE(hall.desktop.messageTexts().empty());
+        });
+    });
+}
+
+// A handler at work holds the data the lists are read from: they follow between handlers only.
+TEST_F(CountersTest, TheListsFollowOnlyOnceTheCountersWorkIsDone) {
+    Counter bar(server.setting());
+    Counter hall(server.setting());
+    bar.run([&] {
+        hall.run([&] {
+            hall.openOrderScreen();
+            bar.openOrderScreen();
+            bar.openTable("大厅05");
+            {
+                const app::Action atWork(hall.app, hall.app.orderScreen);
+                bool told = false;
+                for (int wait = 0; wait < 30 && !told; ++wait)
+                    told = hall.app.database.WaitForServer(1000);
+                ASSERT_TRUE(told) << "the server never told the hall of the new order";
+                hall.desktop.tickTimers();
+                EXPECT_TRUE(hall.openTables().empty());
+            }
+            EXPECT_TRUE(hall.follows([&] { return !hall.openTables().empty(); }));
+            EXPECT_EQ(hall.openTables(), std::vector<std::string>{"大厅05"});
             EXPECT_TRUE(hall.desktop.messageTexts().empty());
         });
     });

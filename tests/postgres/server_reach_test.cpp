@@ -71,7 +71,6 @@ TEST_F(ServerReach, AnActionOnAServerThatStopsAnsweringFailsWithinSecondsAndSays
         bar.addDish("热菜", "红烧肉/48元");
         const int backend = bar.backend();
         ASSERT_GT(backend, 0);
-        bar.app.database.Close();
         {
             const StoppedProcess stopped(backend);
             const Clock::time_point start = Clock::now();

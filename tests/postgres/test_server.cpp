@@ -16,13 +16,21 @@ std::string testServer(const std::string& database, const std::string& folder) {
     return "host=" + folder + " user=veltrano dbname=" + database + " connect_timeout=5";
 }
 
-ServerDatabase::ServerDatabase(const std::filesystem::path& file, std::string folder)
-    : folder_(std::move(folder)) {
+ServerDatabase::ServerDatabase(Empty) : folder_(VELTRANO_TEST_POSTGRES_FOLDER) {
+    create();
+}
+
+void ServerDatabase::create() {
     static std::atomic<int> made{0};
     name_ = "counter_" + std::to_string(::getpid()) + "_" + std::to_string(made++);
     store::PgConnection admin(testServer("postgres", folder_));
     EXPECT_TRUE(admin.run("DROP DATABASE IF EXISTS " + name_)) << admin.failure();
     EXPECT_TRUE(admin.run("CREATE DATABASE " + name_)) << admin.failure();
+}
+
+ServerDatabase::ServerDatabase(const std::filesystem::path& file, std::string folder)
+    : folder_(std::move(folder)) {
+    create();
     store::PgConnection server(testServer(name_, folder_));
     TestDirectory directory;
     const std::filesystem::path source =

@@ -19,6 +19,9 @@ class ServerDatabase {
 public:
     explicit ServerDatabase(const std::filesystem::path& file = {},
                             std::string folder = VELTRANO_TEST_POSTGRES_FOLDER);
+    // An empty database of its own instead, for a test that makes its own tables.
+    struct Empty {};
+    explicit ServerDatabase(Empty);
     ServerDatabase(const ServerDatabase&) = delete;
     ServerDatabase& operator=(const ServerDatabase&) = delete;
     ~ServerDatabase();
@@ -34,6 +37,8 @@ public:
     void makeThirdVersion();
 
 private:
+    void create();
+
     std::string folder_;
     std::string name_;
 };

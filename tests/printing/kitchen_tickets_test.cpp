@@ -115,6 +115,29 @@ TEST_F(KitchenTicketsTest, AfterAFailedPrinterTheNextSendSendsEverythingAgain) {
               "红烧肉×1,拍黄瓜×1,青岛啤酒×1");
 }
 
+// Remembering what was sent runs when the printers are done, inside the send's work here: a
+// refusal to store it costs no ticket, holds nothing, and the next send sends it all again.
+TEST_F(KitchenTicketsTest, WhatCouldNotBeRememberedIsSentAgainAndHoldsNothing) {
+    executeSql("CREATE TRIGGER no_memory BEFORE INSERT ON 送厨记录 "
+               "BEGIN SELECT RAISE(ABORT, 'x'); END;");
+    run([&] {
+        openTableWithDishes();
+        desktop.messages.clear(); // 开台成功！
+        counter().click("按钮_送厨");
+        EXPECT_FALSE(app.database.IsOpen());
+        executeSql("DROP TRIGGER no_memory;");
+        counter().click("按钮_送厨");
+        counter().click("按钮_送厨");
+        EXPECT_EQ(desktop.messageTexts(), std::vector<std::string>{"没有需要送厨的菜品！"});
+    });
+    ASSERT_EQ(printers.printed["热菜厨房"].size(), 2u);
+    EXPECT_EQ(texts(printers.printed["热菜厨房"][1]),
+              (std::vector<std::string>{"厨房单", "红烧肉 ×1"}));
+    EXPECT_EQ(printers.printed["吧台"].size(), 2u);
+    EXPECT_EQ(querySql("SELECT group_concat(菜品 || '×' || 已送数量) FROM 送厨记录"),
+              "红烧肉×1,拍黄瓜×1,青岛啤酒×1");
+}
+
 // The cooks' printer cuts once, at the end of the ticket, whatever the names hold.
 TEST(KitchenTicket, ControlCharactersInTheNamesPrintAsMarks) {
     printing::KitchenOrder order;

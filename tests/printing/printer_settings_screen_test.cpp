@@ -121,6 +121,40 @@ TEST_F(PrinterSettingsScreenTest, TheTestPageShowsTheRestaurantsNameAsPrintableT
     EXPECT_EQ(lines[2].text, "打印测试页");
 }
 
+// Each click's work ends with it: no later click finds the data, a cursor or a transaction left
+// open, and none is held while a message waits for the user.
+TEST_F(PrinterSettingsScreenTest, EveryClickEndsItsWorkAndNoneIsHeldWhileAMessageWaits) {
+    executeSql("CREATE TRIGGER no_kitchen BEFORE INSERT ON 打印机分类 WHEN NEW.分类 = '热菜' "
+               "BEGIN SELECT RAISE(ABORT, 'x'); END;");
+    std::vector<std::string> heldWhileTold;
+    desktop.onMessage = [&](const testing_support::ShownMessage& shown) {
+        if (app.database.InTransaction()) heldWhileTold.push_back(shown.text);
+    };
+    atPrinterSettings([&] {
+        EXPECT_FALSE(app.database.IsOpen());
+        typeBarPrinter();
+        for (const char* button : {"按钮_保存", "按钮_测试", "按钮_保存餐厅"}) {
+            clerk().click(button);
+            EXPECT_FALSE(app.database.IsOpen()) << button;
+        }
+        clerk().toggle("选择列表框_分类", 1); // 热菜, refused by the database
+        clerk().click("按钮_保存");
+        EXPECT_EQ(lastMessage(), "打印机保存失败，请检查！");
+        EXPECT_FALSE(app.database.IsOpen());
+        clerk().pick("列表框_打印机", "吧台");
+        clerk().click("按钮_删除");
+        EXPECT_FALSE(app.database.IsOpen());
+        EXPECT_TRUE(screen().listBox("列表框_打印机").items().empty());
+    });
+    EXPECT_EQ(desktop.messageTexts(),
+              (std::vector<std::string>{"打印机保存成功！", "测试页已打印！", "餐厅信息保存成功！",
+                                        "打印机保存失败，请检查！", "确定删除打印机“吧台”吗？"}));
+    EXPECT_EQ(heldWhileTold, std::vector<std::string>{});
+    // The refused save changed nothing: the printer stood as first saved until it was deleted.
+    EXPECT_EQ(querySql("SELECT COUNT(*) FROM 打印机") + querySql("SELECT COUNT(*) FROM 打印机分类"),
+              "00");
+}
+
 TEST_F(PrinterSettingsScreenTest, ChangingPrintersNeedsThePermissionToSetDiningTables) {
     addUser("服务员", "1", "1111111011");
     logins = {{"服务员", "1"}};

@@ -1,7 +1,12 @@
 #include "backup/backup_folder.h"
+#include "backup/backup_job.h"
 #include "backup/backup_settings.h"
+#include "common/fresh_database.h"
+#include "common/test_directory.h"
+#include "program/program.h"
 #include "real_program.h"
 #include "store/database_copy.h"
+#include "support/file_lock.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,7 +17,12 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -145,6 +155,77 @@ TEST(RealProgram, ARestoreStartsTheProgramOverAtTheLoginWithTheBackupsData) {
     EXPECT_TRUE(dialogs.messages[0].text.contains(text("确定用")));
     EXPECT_TRUE(dialogs.messages[1].text.startsWith(text("恢复成功！")))
         << dialogs.messages[1].text.toStdString();
+}
+
+// Staff cancel the login while the day's first start backs up: the run ends without waiting for
+// the backup, which is held for as long as the test keeps another backup of the file under way,
+// and leaves nothing of it behind. The program, started again without windows, then makes it.
+TEST(RealProgram, TheRunEndsWhileTheStartsBackupIsHeldAndAProcessOfItsOwnMakesIt) {
+    namespace fs = std::filesystem;
+    testing_support::TestDirectory directory;
+    const fs::path database = testing_support::createDeliveredDatabase(directory.path());
+    const fs::path folder = directory.file("backups");
+    const fs::path lockFile = backup::backupLockFile(fs::canonical(database));
+    support::FileLock latch;
+    ASSERT_EQ(latch.tryTake(lockFile), support::FileLock::Attempt::Taken);
+
+    testing_support::ScriptedDialogs dialogs;
+    bool gaveWay = false;
+    {
+        qtui::QtDesktop desktop(dialogs, directory.path(),
+                                QStringLiteral("VeltranoTest-") + QUuid::createUuid().toString());
+        desktop.useOwnProgram(VELTRANO_PROGRAM);
+        app::App veltrano(desktop);
+        program::bindScreens(veltrano);
+        QTimer person;
+        person.setInterval(20);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QWidget* login = desktop.view(veltrano.loginScreen);
+            if (!login || !login->isVisible()) return;
+            person.stop();
+            testing_support::clickButton(desktop, veltrano.loginScreen, "按钮_取消");
+        });
+        person.start();
+        QTimer::singleShot(20000, &person, [&] { veltrano.mainWindow.close(); });
+        // A run that waited for the backup would wait for ever: after a long while the latch
+        // gives way, so that the test fails rather than hangs.
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool runEnded = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return runEnded; })) {
+                gaveWay = true;
+                latch.release();
+            }
+        });
+        veltrano.run();
+        {
+            std::lock_guard lock(mutex);
+            runEnded = true;
+        }
+        ended.notify_one();
+        watchdog.join();
+    }
+    ASSERT_FALSE(gaveWay) << "the end of the run waited for the backup";
+    // The run is over, the desktop and its workers gone, and the latch still held.
+    const support::CalendarTime today = support::SystemClock().now();
+    EXPECT_FALSE(backup::hasBackupOn(folder, today));
+    EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder)) << "something was left behind";
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    latch.release();
+    // The process of its own has made it once it lets go of the lock with the day's backup there.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return backup::hasBackupOn(folder, today) &&
+                   latch.tryTake(lockFile) == support::FileLock::Attempt::Taken;
+        },
+        20000));
+    const auto made = backup::backupOn(folder, today);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(store::isWholeDatabase(*made));
+    EXPECT_EQ(backup::listBackups(folder).size(), 1u);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ int runRealProgram(ScriptedDialogs& dialogs, const ProgramScript& script) {
         }
     });
     person.start();
-    QTimer::singleShot(20000, [&] { veltrano.mainWindow.close(); });
+    QTimer::singleShot(20000, &person, [&] { veltrano.mainWindow.close(); });
     const int exitCode = veltrano.run();
     EXPECT_TRUE(typed) << "the login screen never showed";
     EXPECT_FALSE(veltrano.database.IsOpen());

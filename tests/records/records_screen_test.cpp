@@ -162,6 +162,38 @@ TEST_F(RecordsTest, AnOrderThatCannotBeDeletedKeepsItsLines) {
     });
 }
 
+// Each click's work ends with it: no cursor, transaction or connection of one handler is left for
+// the next to find, whether the work read, wrote or was refused.
+TEST_F(RecordsTest, NothingAHandlerOpenedStaysOpenAfterIt) {
+    executeSql("CREATE TRIGGER keep_third BEFORE DELETE ON 流水 WHEN old.单号 = '" + kThird +
+               "' BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+    run([&] {
+        openRecordsScreen();
+        const auto leavesNothingOpen = [&](const char* button) {
+            clerk().click(button);
+            EXPECT_FALSE(app.database.IsOpen()) << button;
+            EXPECT_FALSE(app.database.InTransaction()) << button;
+        };
+        leavesNothingOpen("按钮_查询全部");
+        clerk().clickRow("超级列表框_流水", 0);
+        EXPECT_EQ(lineList().rowCount(), 3);
+        EXPECT_FALSE(app.database.IsOpen());
+        pickDates({2022, 10, 1, 0, 0, 0}, {2022, 10, 31, 0, 0, 0});
+        leavesNothingOpen("按钮_查询时间");
+        clerk().type("编辑框_单号", kSecond);
+        leavesNothingOpen("按钮_查询单号");
+        clerk().clickRow("超级列表框_流水", 0);
+        leavesNothingOpen("按钮_删除");
+        pickDates({2022, 10, 31, 0, 0, 0}, {2022, 10, 31, 0, 0, 0});
+        clerk().click("按钮_查询时间");
+        clerk().clickRow("超级列表框_流水", 0);
+        leavesNothingOpen("按钮_删除"); // refused by the file
+        EXPECT_EQ(desktop.messageTexts().back(), "删除失败，请检查！");
+    });
+    EXPECT_EQ(querySql("SELECT group_concat(单号) FROM 流水"),
+              kFirst + "," + kThird + "," + kFourth);
+}
+
 // Orders that could not be read are never reported as orders that are not there.
 TEST_F(RecordsTest, ABusyDatabaseIsNotAnEmptyOne) {
     app.database.SetBusyTimeout(20);

@@ -298,6 +298,30 @@ TEST_F(MenuSettingsTest, RenamingGoesOnPastADishThatCannotFollow) {
     });
 }
 
+// While a failure is told, the work that failed has let go of the file: another program writes
+// at once, and the warning cannot keep the other counters waiting.
+TEST_F(MenuSettingsTest, AFailedMoveOrDeletionLetsGoOfTheFileBeforeItIsTold) {
+    executeSql("CREATE TRIGGER keep_one BEFORE UPDATE ON 菜品 WHEN OLD.菜品 = '鱼香肉丝/28元' "
+               "BEGIN SELECT RAISE(ABORT, 'x'); END;"
+               "CREATE TRIGGER keep_rice BEFORE DELETE ON 菜品 WHEN OLD.菜品 = '米饭/2元' "
+               "BEGIN SELECT RAISE(ABORT, 'x'); END;");
+    desktop.onMessage = [&](const testing_support::ShownMessage& shown) {
+        executeSql("INSERT INTO 餐台 (餐台) VALUES ('提示时：" + shown.text + "')");
+    };
+    atSettings([&] {
+        clerk().chooseGroup("卷帘式菜单_菜单", "热菜");
+        clerk().retype("编辑框_分类", "炒菜");
+        clerk().click("按钮_菜品分类修改");
+        clerk().chooseGroup("卷帘式菜单_菜单", "主食");
+        clerk().click("按钮_菜品分类删除");
+    });
+    EXPECT_EQ(querySql("SELECT group_concat(餐台, '|') FROM 餐台 WHERE 餐台 LIKE '提示时：%'"),
+              "提示时：修改菜品失败，请检查！|提示时：删除分类失败，请检查！");
+    EXPECT_EQ(dishesOf("炒菜"), "宫保鸡丁/32元|麻婆豆腐/18元|红烧肉/48元");
+    EXPECT_EQ(dishesOf("主食"), "米饭/2元|扬州炒饭/18元|牛肉面/22元");
+    EXPECT_EQ(count("分类"), "4");
+}
+
 TEST_F(MenuSettingsTest, DeletingACategoryDeletesExactlyItsDishes) {
     executeSql("INSERT INTO 菜品 (菜品, 分类) VALUES ('可乐/5元', '酒水');");
     atSettings(

@@ -1,54 +1,41 @@
-#include "common/test_directory.h"
-#include "delivered_database.h"
-#include "store/database.h"
+#include "store/both_engines.h"
 #include "store/cursor.h"
+#include "store/database.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+#include <optional>
 #include <string>
 
 namespace {
 
-using store::Database;
 using store::Cursor;
-using testing_support::TestDirectory;
+using store::Database;
+using testing_support::EngineData;
 
 constexpr char kEmoji[] = "\xF0\x9F\x98\x80"; // U+1F600, four bytes in UTF-8
 
-class CursorTest : public ::testing::Test {
+class CursorTest : public ::testing::TestWithParam<store::Engine> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(data::createDatabase(
-            "CREATE TABLE 菜单 (名称 TEXT, Qty INTEGER, 备注 TEXT DEFAULT '默认');"
-            "INSERT INTO 菜单 VALUES ('米饭', 1, 'a'), ('面条', 2, 'b'), ('饺子', 3, 'c');"
-            "CREATE TABLE 空表 (名称 TEXT);",
-            dir.file("cysj.db")));
-        ASSERT_TRUE(db.Open(dir.file("cysj.db").string()));
+        data.emplace(GetParam(),
+                     "CREATE TABLE 菜单 (名称 TEXT, Qty INTEGER, 备注 TEXT DEFAULT '默认');"
+                     "INSERT INTO 菜单 VALUES ('米饭', 1, 'a'), ('面条', 2, 'b'), ('饺子', 3, 'c');"
+                     "CREATE TABLE 空表 (名称 TEXT);");
+        ASSERT_TRUE(data->open(db));
         ASSERT_TRUE(menu.Open("菜单", db));
     }
 
-    // What the file holds, asked through a connection of its own.
+    // What the engine holds, asked through a connection of its own.
     std::string storedType(const std::string& where, const char* column) {
-        sqlite3* raw = nullptr;
-        sqlite3_open_v2(dir.file("cysj.db").string().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-        const std::string sql =
-            std::string("SELECT typeof(") + column + ") FROM 菜单 WHERE " + where;
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(raw, sql.c_str(), -1, &statement, nullptr);
-        std::string type = "no row";
-        if (sqlite3_step(statement) == SQLITE_ROW)
-            type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-        sqlite3_close(raw);
-        return type;
+        return data->storedKind("菜单", column, where);
     }
 
-    TestDirectory dir;
+    std::optional<EngineData> data;
     Database db;
     Cursor menu;
 };
 
-TEST_F(CursorTest, OpeningAMissingTableLeavesTheCursorClosed) {
+TEST_P(CursorTest, OpeningAMissingTableLeavesTheCursorClosed) {
     Cursor table;
     EXPECT_FALSE(table.Open("没有", db));
     EXPECT_FALSE(table.IsOpen());
@@ -65,7 +52,7 @@ TEST_F(CursorTest, OpeningAMissingTableLeavesTheCursorClosed) {
     EXPECT_EQ(menu.RecordCount(), 3);
 }
 
-TEST_F(CursorTest, PositionsAtBothEnds) {
+TEST_P(CursorTest, PositionsAtBothEnds) {
     EXPECT_EQ(menu.Position(), 0) << "a fresh cursor stands before the first record";
     EXPECT_EQ(menu.RecordCount(), 3);
     EXPECT_TRUE(menu.First());
@@ -89,7 +76,7 @@ TEST_F(CursorTest, PositionsAtBothEnds) {
     EXPECT_EQ(empty.Position(), 1) << "record count + 1";
 }
 
-TEST_F(CursorTest, ReadingOffARecordGivesEmptyAndReportsFailure) {
+TEST_P(CursorTest, ReadingOffARecordGivesEmptyAndReportsFailure) {
     bool ok = true;
     EXPECT_EQ(menu.ReadText("名称", &ok), "");
     EXPECT_FALSE(ok);
@@ -107,7 +94,7 @@ TEST_F(CursorTest, ReadingOffARecordGivesEmptyAndReportsFailure) {
     EXPECT_EQ(menu.ReadText(4), "");
 }
 
-TEST_F(CursorTest, FieldsByNameIgnoreAsciiCaseAndByNumberFromOne) {
+TEST_P(CursorTest, FieldsByNameIgnoreAsciiCaseAndByNumberFromOne) {
     ASSERT_TRUE(menu.GoTo(2));
     EXPECT_EQ(menu.ReadInt("qty"), 2);
     EXPECT_EQ(menu.ReadInt("QTY"), 2);
@@ -116,7 +103,7 @@ TEST_F(CursorTest, FieldsByNameIgnoreAsciiCaseAndByNumberFromOne) {
     EXPECT_EQ(menu.ReadText("名 称"), "") << "Chinese names match byte for byte";
 }
 
-TEST_F(CursorTest, ReadsConvertBetweenTextAndNumber) {
+TEST_P(CursorTest, ReadsConvertBetweenTextAndNumber) {
     ASSERT_TRUE(menu.First());
     EXPECT_EQ(menu.ReadText("Qty"), "1");
     ASSERT_TRUE(menu.BeginEdit());
@@ -125,7 +112,7 @@ TEST_F(CursorTest, ReadsConvertBetweenTextAndNumber) {
     EXPECT_EQ(menu.ReadInt("备注"), 12);
 }
 
-TEST_F(CursorTest, CommitUpdatesTheRecordCurrentAtTheCommit) {
+TEST_P(CursorTest, CommitUpdatesTheRecordCurrentAtTheCommit) {
     ASSERT_TRUE(menu.First());
     ASSERT_TRUE(menu.BeginEdit());
     ASSERT_TRUE(menu.Skip(2));
@@ -138,7 +125,7 @@ TEST_F(CursorTest, CommitUpdatesTheRecordCurrentAtTheCommit) {
     EXPECT_EQ(menu.ReadInt("Qty"), 1);
 }
 
-TEST_F(CursorTest, EditNeedsARecordAndCommitNeedsAValue) {
+TEST_P(CursorTest, EditNeedsARecordAndCommitNeedsAValue) {
     EXPECT_FALSE(menu.BeginEdit()) << "position 0 right after Open";
     EXPECT_FALSE(menu.Commit()) << "still browsing";
 
@@ -153,7 +140,7 @@ TEST_F(CursorTest, EditNeedsARecordAndCommitNeedsAValue) {
     EXPECT_FALSE(menu.Commit());
 }
 
-TEST_F(CursorTest, EditingAfterMovingOffTheRecordsWritesNothing) {
+TEST_P(CursorTest, EditingAfterMovingOffTheRecordsWritesNothing) {
     ASSERT_TRUE(menu.GoTo(3));
     ASSERT_TRUE(menu.BeginEdit());
     ASSERT_TRUE(menu.Write("Qty", 99));
@@ -164,7 +151,7 @@ TEST_F(CursorTest, EditingAfterMovingOffTheRecordsWritesNothing) {
     EXPECT_EQ(menu.ReadInt("Qty"), 3);
 }
 
-TEST_F(CursorTest, EmptyTextIsNotWritten) {
+TEST_P(CursorTest, EmptyTextIsNotWritten) {
     ASSERT_TRUE(menu.BeginAdd());
     ASSERT_TRUE(menu.Write("名称", "汤"));
     EXPECT_FALSE(menu.Write("备注", ""));
@@ -186,7 +173,7 @@ TEST_F(CursorTest, EmptyTextIsNotWritten) {
     EXPECT_EQ(menu.ReadInt("Qty"), 5);
 }
 
-TEST_F(CursorTest, ValuesKeepTheirKinds) {
+TEST_P(CursorTest, ValuesKeepTheirKinds) {
     ASSERT_TRUE(menu.BeginAdd());
     ASSERT_TRUE(menu.Write("名称", std::string("大数")));
     ASSERT_TRUE(menu.Write("Qty", std::int64_t{5000000000}));
@@ -204,7 +191,7 @@ TEST_F(CursorTest, ValuesKeepTheirKinds) {
     EXPECT_EQ(menu.ReadInt("Qty"), 2);
 }
 
-TEST_F(CursorTest, DeleteReloadsAndLeavesThePositionAtZero) {
+TEST_P(CursorTest, DeleteReloadsAndLeavesThePositionAtZero) {
     ASSERT_TRUE(menu.GoTo(2));
     ASSERT_TRUE(menu.Delete());
     EXPECT_EQ(menu.RecordCount(), 2);
@@ -215,7 +202,7 @@ TEST_F(CursorTest, DeleteReloadsAndLeavesThePositionAtZero) {
     EXPECT_FALSE(menu.Delete());
 }
 
-TEST_F(CursorTest, TheSnapshotIsOnlyReloadedByItsOwnChanges) {
+TEST_P(CursorTest, TheSnapshotIsOnlyReloadedByItsOwnChanges) {
     Cursor other;
     ASSERT_TRUE(other.Open("菜单", db));
     ASSERT_TRUE(other.GoTo(1));
@@ -228,7 +215,7 @@ TEST_F(CursorTest, TheSnapshotIsOnlyReloadedByItsOwnChanges) {
     EXPECT_FALSE(ok);
 }
 
-TEST_F(CursorTest, TextsOutsideGbkReadEmptyAndAreStoredAsNull) {
+TEST_P(CursorTest, TextsOutsideGbkReadEmptyAndAreStoredAsNull) {
     ASSERT_TRUE(menu.First());
     ASSERT_TRUE(menu.BeginEdit());
     ASSERT_TRUE(menu.Write("名称", std::string("笑") + kEmoji));
@@ -237,13 +224,11 @@ TEST_F(CursorTest, TextsOutsideGbkReadEmptyAndAreStoredAsNull) {
 
     // Another program stores one anyway.
     Cursor table;
-    TestDirectory other;
-    ASSERT_TRUE(data::createDatabase(std::string("CREATE TABLE t (a TEXT);"
-                                                 "INSERT INTO t VALUES ('") +
-                                         kEmoji + "'), ('好');",
-                                     other.file("o.db")));
+    const EngineData other(GetParam(), std::string("CREATE TABLE t (a TEXT);"
+                                                   "INSERT INTO t VALUES ('") +
+                                           kEmoji + "'), ('好');");
     Database otherDb;
-    ASSERT_TRUE(otherDb.Open(other.file("o.db").string()));
+    ASSERT_TRUE(other.open(otherDb));
     ASSERT_TRUE(table.Open("t", otherDb));
     ASSERT_TRUE(table.First());
     bool ok = false;
@@ -252,5 +237,8 @@ TEST_F(CursorTest, TextsOutsideGbkReadEmptyAndAreStoredAsNull) {
     table.Skip();
     EXPECT_EQ(table.ReadText("a"), "好");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, CursorTest, testing_support::bothEngines(),
+                         testing_support::engineName);
 
 } // namespace

@@ -1,14 +1,12 @@
 // The cursor's behaviour the screens rely on, the same on a file and on a PostgreSQL server.
 
-#include "common/fresh_database.h"
-#include "common/test_directory.h"
-#include "postgres/test_server.h"
-#include "store/query.h"
-#include "store/database.h"
+#include "store/both_engines.h"
 #include "store/cursor.h"
+#include "store/database.h"
+#include "store/query.h"
 
 #include <gtest/gtest.h>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,13 +17,7 @@ using store::Engine;
 class EnginesTest : public ::testing::TestWithParam<Engine> {
 protected:
     EnginesTest() {
-        if (GetParam() == Engine::Postgres) {
-            server_ = std::make_unique<testing_support::ServerDatabase>();
-            EXPECT_TRUE(database.OpenServer(server_->setting().connectionString()));
-        } else {
-            file_ = testing_support::createDeliveredDatabase(directory_.path()).string();
-            EXPECT_TRUE(database.Open(file_));
-        }
+        EXPECT_TRUE(data_.open(database));
         // Three orders, one of them settled, one without a state.
         add("20261210120000", "大厅01", 2, 76, 1);
         add("20261210123000", "大厅02", 4, 0, std::nullopt);
@@ -53,9 +45,7 @@ protected:
         return numbers;
     }
 
-    testing_support::TestDirectory directory_;
-    std::string file_;
-    std::unique_ptr<testing_support::ServerDatabase> server_;
+    const testing_support::EngineData data_{GetParam()};
     store::Database database;
 };
 
@@ -192,19 +182,13 @@ TEST_P(EnginesTest, ClosingTheDatabaseClosesItsCursorsAndOpeningAgainWorks) {
     EXPECT_FALSE(orders.IsOpen());
     EXPECT_EQ(orders.ReadText("单号"), "");
     EXPECT_FALSE(orders.BeginAdd());
-    if (server_)
-        ASSERT_TRUE(database.OpenServer(server_->setting().connectionString()));
-    else
-        ASSERT_TRUE(database.Open(file_));
+    ASSERT_TRUE(data_.open(database));
     ASSERT_TRUE(orders.Open("流水", database));
     EXPECT_EQ(orders.RecordCount(), 3);
     EXPECT_FALSE(orders.Open("没有这个表", database));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, EnginesTest,
-                         ::testing::Values(Engine::Sqlite, Engine::Postgres),
-                         [](const ::testing::TestParamInfo<Engine>& engine) {
-                             return engine.param == Engine::Sqlite ? "Sqlite" : "Postgres";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothEngines, EnginesTest, testing_support::bothEngines(),
+                         testing_support::engineName);
 
 } // namespace

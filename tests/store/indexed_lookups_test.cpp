@@ -1,35 +1,44 @@
-#include "common/test_directory.h"
-#include "delivered_database.h"
-#include "store/database.h"
+#include "store/both_engines.h"
 #include "store/cursor.h"
+#include "store/database.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace {
 
-using store::Database;
 using store::Cursor;
-using testing_support::TestDirectory;
+using store::Database;
+using testing_support::EngineData;
 
 // Indexed columns holding, besides ordinary values, every kind of value another program could
 // have stored: NULL, reals, numbers beyond 32 bits, texts in a number column, bytes, empty texts
-// and texts outside GBK.
-class IndexedLookupTest : public ::testing::Test {
+// and texts outside GBK. A server's columns hold values of their own kind only: there the real,
+// the texts and the bytes in a column of another kind are the values they read as.
+class IndexedLookupTest : public ::testing::TestWithParam<store::Engine> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(data::createDatabase(
-            "CREATE TABLE 流水 (单号 TEXT, 状态 INTEGER, 台号 TEXT);"
-            "CREATE INDEX 流水_单号 ON 流水 (单号);"
-            "CREATE INDEX 流水_状态 ON 流水 (状态);"
-            "INSERT INTO 流水 VALUES ('A', 1, '大厅01'), ('B', 0, '大厅02'), ('C', NULL, '大厅01'),"
-            " ('D', 2.5, '大厅03'), (x'41', 4294967296, '大厅01'), ('E', '7abc', NULL),"
-            " ('', -1, ''), (NULL, 0.5, '大厅02'), ('\xF0\x9F\x98\x80', 7, '大厅01'),"
-            " ('A', 0, '大厅01'), ('F', 2, 'x'), ('7', 2147483648, '7');",
-            dir.file("cysj.db")));
-        ASSERT_TRUE(db.Open(dir.file("cysj.db").string()));
+        const bool file = GetParam() == store::Engine::Sqlite;
+        data.emplace(
+            GetParam(),
+            std::string("CREATE TABLE 流水 (单号 TEXT, 状态 INTEGER, 台号 TEXT);"
+                        "CREATE INDEX 流水_单号 ON 流水 (单号);"
+                        "CREATE INDEX 流水_状态 ON 流水 (状态);") +
+                (file ? "INSERT INTO 流水 VALUES ('A', 1, '大厅01'), ('B', 0, '大厅02'),"
+                        " ('C', NULL, '大厅01'), ('D', 2.5, '大厅03'), (x'41', 4294967296, "
+                        "'大厅01'),"
+                        " ('E', '7abc', NULL), ('', -1, ''), (NULL, 0.5, '大厅02'),"
+                        " ('\xF0\x9F\x98\x80', 7, '大厅01'), ('A', 0, '大厅01'), ('F', 2, 'x'),"
+                        " ('7', 2147483648, '7');"
+                      : "INSERT INTO 流水 VALUES ('A', 1, '大厅01'), ('B', 0, '大厅02'),"
+                        " ('C', NULL, '大厅01'), ('D', 2, '大厅03'), ('A', 4294967296, '大厅01'),"
+                        " ('E', 7, NULL), ('', -1, ''), (NULL, 0, '大厅02'),"
+                        " ('\xF0\x9F\x98\x80', 7, '大厅01'), ('A', 0, '大厅01'), ('F', 2, 'x'),"
+                        " ('7', 2147483648, '7');"));
+        ASSERT_TRUE(data->open(db));
         ASSERT_TRUE(orders.Open("流水", db));
     }
 
@@ -49,18 +58,28 @@ protected:
         return found;
     }
 
-    TestDirectory dir;
+    std::optional<EngineData> data;
     Database db;
     Cursor orders;
 };
 
-TEST_F(IndexedLookupTest, LookupsAgreeWithAPlainWalkWhateverIsStored) {
+TEST_P(IndexedLookupTest, LookupsAgreeWithAPlainWalkWhateverIsStored) {
     const std::vector<std::pair<const char*, Value>> conditions{
-        {"单号", std::string("A")},  {"单号", std::string("")},  {"单号", std::string("7")},
-        {"单号", std::string("Z")},  {"状态", 0},                {"状态", 2},
-        {"状态", 7},                 {"状态", -1},               {"状态", 1},
-        {"台号", std::string("大厅01")}, {"台号", std::string("")}, {"台号", 7},
-        {"单号", 0},                 {"状态", std::string("2.5")}, {"状态", std::string("7abc")},
+        {"单号", std::string("A")},
+        {"单号", std::string("")},
+        {"单号", std::string("7")},
+        {"单号", std::string("Z")},
+        {"状态", 0},
+        {"状态", 2},
+        {"状态", 7},
+        {"状态", -1},
+        {"状态", 1},
+        {"台号", std::string("大厅01")},
+        {"台号", std::string("")},
+        {"台号", 7},
+        {"单号", 0},
+        {"状态", std::string("2.5")},
+        {"状态", std::string("7abc")},
     };
     for (const auto& [field, value] : conditions) {
         const std::vector<int> expected = scanFor(field, value);
@@ -85,7 +104,7 @@ TEST_F(IndexedLookupTest, LookupsAgreeWithAPlainWalkWhateverIsStored) {
     }
 }
 
-TEST_F(IndexedLookupTest, TwoConditionsAndDeletionFollowTheWalkToo) {
+TEST_P(IndexedLookupTest, TwoConditionsAndDeletionFollowTheWalkToo) {
     EXPECT_EQ(scanFor("台号", std::string("大厅01")), (std::vector<int>{1, 3, 5, 9, 10}));
     ASSERT_TRUE(orders.FindFirst({{"台号", std::string("大厅01")}, {"状态", 0}}));
     EXPECT_EQ(orders.Position(), 3) << "NULL reads as 0";
@@ -98,7 +117,7 @@ TEST_F(IndexedLookupTest, TwoConditionsAndDeletionFollowTheWalkToo) {
 }
 
 // What a read gives is what the file holds at that moment, whoever changed it.
-TEST_F(IndexedLookupTest, ReadsFollowEveryChangeOfTheRecord) {
+TEST_P(IndexedLookupTest, ReadsFollowEveryChangeOfTheRecord) {
     ASSERT_TRUE(orders.FindFirst({{"单号", std::string("B")}}));
     EXPECT_EQ(orders.ReadText("台号"), "大厅02");
 
@@ -119,7 +138,7 @@ TEST_F(IndexedLookupTest, ReadsFollowEveryChangeOfTheRecord) {
     EXPECT_EQ(orders.ReadText("台号"), "玉兰厅") << "a rolled back change";
 
     Database elsewhere;
-    ASSERT_TRUE(elsewhere.Open(dir.file("cysj.db").string()));
+    ASSERT_TRUE(data->open(elsewhere));
     Cursor program;
     ASSERT_TRUE(program.Open("流水", elsewhere));
     ASSERT_TRUE(program.FindFirst({{"单号", std::string("B")}}));
@@ -134,7 +153,7 @@ TEST_F(IndexedLookupTest, ReadsFollowEveryChangeOfTheRecord) {
     EXPECT_FALSE(read) << "the record went away";
 }
 
-TEST_F(IndexedLookupTest, AWalkSeesWhatItsVisitsChange) {
+TEST_P(IndexedLookupTest, AWalkSeesWhatItsVisitsChange) {
     Cursor other;
     ASSERT_TRUE(other.Open("流水", db));
     std::vector<std::string> tables;
@@ -151,7 +170,7 @@ TEST_F(IndexedLookupTest, AWalkSeesWhatItsVisitsChange) {
 
 // Rows added through another cursor after this one opened are not among its records until its
 // own next change; rows taken away stay counted, as the snapshot holds them.
-TEST_F(IndexedLookupTest, TheRecordsAreThoseOfTheSnapshot) {
+TEST_P(IndexedLookupTest, TheRecordsAreThoseOfTheSnapshot) {
     Cursor other;
     ASSERT_TRUE(other.Open("流水", db));
     ASSERT_TRUE(other.BeginAdd());
@@ -174,5 +193,8 @@ TEST_F(IndexedLookupTest, TheRecordsAreThoseOfTheSnapshot) {
     EXPECT_TRUE(orders.FindFirst({{"单号", std::string("N")}}));
     EXPECT_EQ(orders.Position(), 12);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, IndexedLookupTest, testing_support::bothEngines(),
+                         testing_support::engineName);
 
 } // namespace

@@ -1,28 +1,27 @@
-#include "common/test_directory.h"
-#include "delivered_database.h"
-#include "store/database.h"
+#include "store/both_engines.h"
 #include "store/cursor.h"
+#include "store/database.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using store::Database;
 using store::Cursor;
-using testing_support::TestDirectory;
+using store::Database;
+using testing_support::EngineData;
 
 // Order lines of three orders, interleaved, with a repeated dish name across orders.
-class LookupTest : public ::testing::Test {
+class LookupTest : public ::testing::TestWithParam<store::Engine> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(data::createDatabase(
-            "CREATE TABLE 明细 (单号 TEXT, 菜品 TEXT, 数量 INTEGER);"
-            "INSERT INTO 明细 VALUES ('A', '米饭', 1), ('B', '米饭', 2), ('A', '面条', 2),"
-            " ('C', '饺子', 1), ('B', '面条', 3), ('A', '饺子', 2), ('C', '米饭', 1);",
-            dir.file("cysj.db")));
-        ASSERT_TRUE(db.Open(dir.file("cysj.db").string()));
+        data.emplace(GetParam(),
+                     "CREATE TABLE 明细 (单号 TEXT, 菜品 TEXT, 数量 INTEGER);"
+                     "INSERT INTO 明细 VALUES ('A', '米饭', 1), ('B', '米饭', 2), ('A', '面条', 2),"
+                     " ('C', '饺子', 1), ('B', '面条', 3), ('A', '饺子', 2), ('C', '米饭', 1);");
+        ASSERT_TRUE(data->open(db));
         ASSERT_TRUE(lines.Open("明细", db));
     }
 
@@ -36,12 +35,12 @@ protected:
         return 0;
     }
 
-    TestDirectory dir;
+    std::optional<EngineData> data;
     Database db;
     Cursor lines;
 };
 
-TEST_F(LookupTest, FindFirstStopsWhereAScanWould) {
+TEST_P(LookupTest, FindFirstStopsWhereAScanWould) {
     for (const std::string number : {"A", "B", "C"}) {
         for (const std::string dish : {"米饭", "面条", "饺子"}) {
             const int expected = scanFor(number, dish);
@@ -56,7 +55,7 @@ TEST_F(LookupTest, FindFirstStopsWhereAScanWould) {
     EXPECT_FALSE(lines.FindFirst({{"没有这列", "A"}}));
 }
 
-TEST_F(LookupTest, ForEachWhereVisitsTheMatchingRecordsInOrder) {
+TEST_P(LookupTest, ForEachWhereVisitsTheMatchingRecordsInOrder) {
     std::vector<int> visited;
     int total = 0;
     lines.ForEachWhere({{"单号", std::string("A")}}, [&] {
@@ -75,7 +74,7 @@ TEST_F(LookupTest, ForEachWhereVisitsTheMatchingRecordsInOrder) {
     EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
-TEST_F(LookupTest, ForEachWhereMayUpdateTheRecordItVisits) {
+TEST_P(LookupTest, ForEachWhereMayUpdateTheRecordItVisits) {
     lines.ForEachWhere({{"单号", std::string("B")}}, [&] {
         ASSERT_TRUE(lines.BeginEdit());
         ASSERT_TRUE(lines.Write("数量", lines.ReadInt("数量") * 10));
@@ -86,7 +85,7 @@ TEST_F(LookupTest, ForEachWhereMayUpdateTheRecordItVisits) {
     EXPECT_EQ(total, 50);
 }
 
-TEST_F(LookupTest, DeleteWhereRemovesEveryMatchAndNothingElse) {
+TEST_P(LookupTest, DeleteWhereRemovesEveryMatchAndNothingElse) {
     EXPECT_TRUE(lines.DeleteWhere({{"单号", std::string("A")}}));
     EXPECT_EQ(lines.Position(), 0);
     ASSERT_EQ(lines.RecordCount(), 4);
@@ -97,7 +96,7 @@ TEST_F(LookupTest, DeleteWhereRemovesEveryMatchAndNothingElse) {
     EXPECT_TRUE(lines.DeleteWhere({{"单号", std::string("Z")}})) << "nothing to delete";
 }
 
-TEST_F(LookupTest, LookupsOnAClosedCursorFindNothing) {
+TEST_P(LookupTest, LookupsOnAClosedCursorFindNothing) {
     db.Close();
     EXPECT_FALSE(lines.FindFirst({{"单号", std::string("A")}}));
     int visits = 0;
@@ -105,5 +104,8 @@ TEST_F(LookupTest, LookupsOnAClosedCursorFindNothing) {
     EXPECT_EQ(visits, 0);
     EXPECT_FALSE(lines.DeleteWhere({}));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, LookupTest, testing_support::bothEngines(),
+                         testing_support::engineName);
 
 } // namespace

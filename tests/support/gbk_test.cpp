@@ -1,4 +1,5 @@
 #include "support/gbk.h"
+#include "support/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,22 @@ TEST(Gbk, TellsWhetherGbkCanHoldTheText) {
     EXPECT_FALSE(support::isGbkText("大\xE5\x8E"
                                     "A"));
     EXPECT_TRUE(support::isGbkText("A大厅\u00B7\u20AC1")); // two-byte middle dot, euro sign
+}
+
+// The check skips the converter for ASCII and the common ideographs: every character of the basic
+// plane must still get the converter's own answer, alone and amid ASCII that the check reads eight
+// bytes at a time.
+TEST(Gbk, TheCheckAgreesWithTheConverterOnEveryCharacterOfTheBasicPlane) {
+    for (char32_t code = 1; code <= 0xFFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF) continue;
+        std::string character;
+        support::appendUtf8(character, code);
+        const bool converts = support::utf8ToGbk(character).has_value();
+        ASSERT_EQ(support::isGbkText(character), converts)
+            << std::hex << static_cast<unsigned>(code);
+        ASSERT_EQ(support::isGbkText("Table 12" + character + "号桌 seat"), converts)
+            << std::hex << static_cast<unsigned>(code);
+    }
 }
 
 } // namespace

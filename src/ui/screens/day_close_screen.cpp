@@ -32,7 +32,7 @@ WindowDef dayCloseScreen() {
         .asReportList()
         .withFont(kPageFont);
 
-    // Every close, the newest first.
+    // The closes, the newest first, a page at a time.
     def.add(TransLabel, "透明标签6", frame, {510, 12, 200, 24})
         .withCaption("历次日结")
         .withFont(kFont, true);
@@ -48,6 +48,9 @@ WindowDef dayCloseScreen() {
     def.add(Button, "按钮_查看", frame, {506, 442, 90, 30}).withCaption("查看").withFont(kFont);
     def.add(Button, "按钮_导出", frame, {606, 442, 90, 30}).withCaption("导出").withFont(kFont);
     def.add(Button, "按钮_打印", frame, {706, 442, 90, 30}).withCaption("打印").withFont(kFont);
+    def.add(Button, "按钮_更早", frame, {886, 442, 120, 30})
+        .withCaption("更早的日结")
+        .withFont(kFont);
 
     // The drawer as counted, and the close.
     def.add(TransLabel, "透明标签1", frame, {510, 494, 96, 24})

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/fault_log.h"
-#include "store/statement_cache.h"
+#include "store/sqlite_statement_cache.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,7 @@ struct sqlite3;
 
 namespace store {
 
-class Cursor;
+class SqliteTable;
 
 // An open SQLite connection shared by a database object and its cursors. It tells its cursors of
 // rows inserted into and deleted from their tables through it, and of its own end, and it counts
@@ -36,8 +36,8 @@ public:
     // Grows with every row written through this connection and every rolled back transaction.
     std::uint64_t changes() const { return changes_; }
 
-    void listen(Cursor* cursor);
-    void forget(Cursor* cursor);
+    void listen(SqliteTable* cursor);
+    void forget(SqliteTable* cursor);
 
 private:
     static void rowChanged(void* self, int operation, const char* database, const char* table,
@@ -47,7 +47,7 @@ private:
     sqlite3* handle_;
     std::shared_ptr<FaultLog> faults_;
     std::uint64_t changes_ = 0;
-    std::vector<Cursor*> cursors_;
+    std::vector<SqliteTable*> cursors_;
     StatementCache statements_;
 };
 

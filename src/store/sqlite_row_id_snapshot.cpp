@@ -1,6 +1,6 @@
-#include "store/row_id_snapshot.h"
+#include "store/sqlite_row_id_snapshot.h"
 
-#include "store/statement.h"
+#include "store/sqlite_statement.h"
 
 #include <algorithm>
 #include <iterator>
@@ -27,7 +27,8 @@ const std::vector<std::int64_t>* RowIdSnapshot::ids(Connection& connection) {
     if (!rows.prepared()) return nullptr;
     std::vector<std::int64_t> live;
     int result = SQLITE_ROW;
-    while ((result = rows.step()) == SQLITE_ROW) live.push_back(sqlite3_column_int64(rows.get(), 0));
+    while ((result = rows.step()) == SQLITE_ROW)
+        live.push_back(sqlite3_column_int64(rows.get(), 0));
     if (result != SQLITE_DONE) return nullptr;
     if (!heldAtMoment_.empty() && !tooManyChanges_) {
         std::vector<std::int64_t> then;

@@ -1,6 +1,6 @@
-#include "store/statement.h"
+#include "store/sqlite_statement.h"
 
-#include "store/connection.h"
+#include "store/sqlite_connection.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "store/connection.h"
+#include "store/sqlite_connection.h"
 
-#include "store/cursor.h"
+#include "store/sqlite_table.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,8 +24,9 @@ Connection::~Connection() {
 
 std::pair<sqlite3*, StatementCache> Connection::handBack() {
     // The cursors give back their statements first, so that the file can be closed right after.
-    const std::vector<Cursor*> cursors = cursors_;
-    for (Cursor* cursor : cursors) cursor->connectionClosing();
+    const std::vector<SqliteTable*> cursors = cursors_;
+    for (SqliteTable* cursor : cursors)
+        cursor->connectionClosing();
     cursors_.clear();
     if (!handle_) return {nullptr, std::move(statements_)};
     sqlite3_update_hook(handle_, nullptr, nullptr);
@@ -33,12 +34,12 @@ std::pair<sqlite3*, StatementCache> Connection::handBack() {
     return {std::exchange(handle_, nullptr), std::move(statements_)};
 }
 
-void Connection::listen(Cursor* cursor) {
+void Connection::listen(SqliteTable* cursor) {
     if (std::find(cursors_.begin(), cursors_.end(), cursor) == cursors_.end())
         cursors_.push_back(cursor);
 }
 
-void Connection::forget(Cursor* cursor) {
+void Connection::forget(SqliteTable* cursor) {
     std::erase(cursors_, cursor);
 }
 
@@ -47,7 +48,7 @@ void Connection::rowChanged(void* self, int operation, const char* database, con
     auto* connection = static_cast<Connection*>(self);
     ++connection->changes_;
     if (operation == SQLITE_UPDATE || std::strcmp(database, "main") != 0) return;
-    for (Cursor* cursor : connection->cursors_)
+    for (SqliteTable* cursor : connection->cursors_)
         cursor->rowChanged(table, operation == SQLITE_INSERT, rowId);
 }
 

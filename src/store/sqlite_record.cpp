@@ -1,4 +1,4 @@
-#include "store/record.h"
+#include "store/sqlite_record.h"
 
 #include "support/gbk.h"
 

@@ -1,4 +1,4 @@
-#include "store/statement_cache.h"
+#include "store/sqlite_statement_cache.h"
 
 #include <algorithm>
 #include <sqlite3.h>

@@ -1,0 +1,125 @@
+#include "store/both_engines.h"
+
+#include "common/fresh_database.h"
+#include "delivered_database.h"
+#include "store/pg_connection.h"
+
+#include <regex>
+#include <sqlite3.h>
+
+namespace testing_support {
+
+namespace {
+
+// The commit counter of a server, made as data/postgres.sql makes it: the file keeps its count in
+// its header, which every file has.
+constexpr char kCommitCounter[] =
+    "CREATE TABLE 提交计数 (次数 BIGINT NOT NULL); INSERT INTO 提交计数 VALUES (0);";
+
+// The file's script as the server takes it.
+std::string serverScript(const std::string& fileScript) {
+    // The rowid column goes last, so that an INSERT without a column list fills the file's
+    // columns and leaves the row id to the server.
+    static const std::string kCreate = "CREATE TABLE ";
+    std::string script;
+    std::size_t from = 0;
+    for (std::size_t at = fileScript.find(kCreate); at != std::string::npos;
+         at = fileScript.find(kCreate, at + 1)) {
+        std::size_t close = fileScript.find('(', at);
+        bool quoted = false;
+        for (int depth = 0; close < fileScript.size(); ++close) {
+            const char c = fileScript[close];
+            if (c == '\'') quoted = !quoted;
+            if (quoted) continue;
+            if (c == '(') ++depth;
+            if (c == ')' && --depth == 0) break;
+        }
+        if (close >= fileScript.size()) break;
+        script += fileScript.substr(from, close - from) + ", rowid BIGSERIAL UNIQUE";
+        from = close;
+    }
+    script += fileScript.substr(from);
+    static const std::regex integer(R"(\bINTEGER\b)");
+    return std::regex_replace(script, integer, "BIGINT");
+}
+
+} // namespace
+
+std::string engineName(const ::testing::TestParamInfo<store::Engine>& engine) {
+    return engine.param == store::Engine::Sqlite ? "Sqlite" : "Postgres";
+}
+
+EngineData::EngineData(store::Engine engine, const std::string& script) {
+    if (engine == store::Engine::Postgres) {
+        if (script.empty()) {
+            server_ = std::make_unique<ServerDatabase>();
+            return;
+        }
+        server_ = std::make_unique<ServerDatabase>(ServerDatabase::Empty{});
+        store::PgConnection server(testServer(server_->name()));
+        EXPECT_TRUE(server.runScript(serverScript(script) + kCommitCounter)) << server.failure();
+        return;
+    }
+    if (script.empty()) {
+        file_ = createDeliveredDatabase(directory_.path());
+        return;
+    }
+    file_ = directory_.file("cysj.db");
+    std::string error;
+    EXPECT_TRUE(data::createDatabase(script, file_, &error)) << error;
+}
+
+EngineData::~EngineData() = default;
+
+bool EngineData::open(store::Database& database) const {
+    return server_ ? database.OpenServer(server_->setting().connectionString())
+                   : database.Open(file_.string());
+}
+
+std::string EngineData::storedKind(const std::string& table, const std::string& column,
+                                   const std::string& where) const {
+    if (server_) {
+        store::PgConnection server(testServer(server_->name()));
+        const auto rows = server.run("SELECT CASE WHEN " + column + " IS NULL THEN 'null' ELSE " +
+                                     "pg_typeof(" + column + ")::text END FROM " + table +
+                                     " WHERE " + where + " ORDER BY rowid LIMIT 1");
+        EXPECT_TRUE(rows) << server.failure();
+        if (!rows || rows->empty() || !rows->front().front()) return "no row";
+        const std::string& type = *rows->front().front();
+        if (type == "bigint" || type == "integer" || type == "smallint") return "integer";
+        if (type == "double precision" || type == "real" || type == "numeric") return "real";
+        if (type == "bytea") return "blob";
+        return type;
+    }
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(file_.string().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::string sql = "SELECT typeof(" + column + ") FROM " + table + " WHERE " + where;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(raw, sql.c_str(), -1, &statement, nullptr);
+    std::string kind = "no row";
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        kind = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+    return kind;
+}
+
+bool EngineData::runElsewhere(const std::string& sql) const {
+    if (server_) {
+        store::PgConnection server(testServer(server_->name()));
+        const bool done = server.runScript(sql);
+        EXPECT_TRUE(done) << server.failure() << "\n" << sql;
+        return done;
+    }
+    sqlite3* other = nullptr;
+    const bool opened = sqlite3_open(file_.string().c_str(), &other) == SQLITE_OK;
+    char* error = nullptr;
+    const bool done =
+        opened && sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+    EXPECT_TRUE(done) << (error ? error : "") << "\n" << sql;
+    sqlite3_free(error);
+    sqlite3_close(other);
+    return done;
+}
+
+} // namespace testing_support
