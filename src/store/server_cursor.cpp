@@ -3,6 +3,7 @@
 #include "store/lookup.h"
 #include "store/server_session.h"
 #include "support/gbk.h"
+#include "support/text_rules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,8 +94,15 @@ std::unique_ptr<ServerCursor> ServerCursor::open(std::shared_ptr<ServerSession> 
         cursor->columnNames_.push_back(name);
     }
     cursor->sessionObject_ = session.get();
+    session->listen(cursor.get());
     cursor->session_ = std::move(session);
+    cursor->snapshot_.take();
     return cursor;
+}
+
+ServerCursor::~ServerCursor() {
+    // A session whose hold went has forgotten its cursors already.
+    if (const auto session = session_.lock()) session->forget(this);
 }
 
 ServerSession* ServerCursor::live() const {
@@ -107,18 +115,35 @@ std::shared_ptr<ServerSession> ServerCursor::session() const {
 }
 
 const std::vector<std::int64_t>* ServerCursor::ids() {
-    const auto session = this->session();
+    ServerSession* session = live();
     if (!session) return nullptr;
-    if (ids_ && idsChanges_ == session->changes()) return &*ids_;
-    ids_.reset();
-    const auto rows = session->run("SELECT rowid FROM " + table_ + " ORDER BY rowid");
-    if (!rows) return nullptr;
-    ids_.emplace();
-    ids_->reserve(static_cast<std::size_t>(rows->rows()));
-    for (int row = 0; row < rows->rows(); ++row)
-        ids_->push_back(serverInteger(rows->value(row, 0)));
-    idsChanges_ = session->changes();
-    return &*ids_;
+    return snapshot_.ids([&](std::vector<std::int64_t>& ids) {
+        const auto rows = session->run("SELECT rowid FROM " + table_ + " ORDER BY rowid");
+        if (!rows) return false;
+        ids.reserve(static_cast<std::size_t>(rows->rows()));
+        for (int row = 0; row < rows->rows(); ++row)
+            ids.push_back(serverInteger(rows->value(row, 0)));
+        return true;
+    });
+}
+
+void ServerCursor::rowChanged(const std::string& table, bool inserted, std::int64_t rowId) {
+    if (support::equalsIgnoringAsciiCase(table, table_)) snapshot_.noteChange(inserted, rowId);
+}
+
+void ServerCursor::renewAfterCommit(bool adding, std::optional<std::int64_t> added) {
+    if (snapshot_.loaded()) {
+        const int number = position();
+        snapshot_.renew();
+        goTo(number);
+        if (place_.kind == Place::Kind::After) place_.number = number;
+        return;
+    }
+    snapshot_.renew();
+    place_.number.reset();
+    // After the last record, the number now names the record just added: the last one.
+    if (adding && place_.kind == Place::Kind::After && added)
+        place_ = {Place::Kind::On, *added, {}};
 }
 
 void ServerCursor::goTo(int recordNumber) {
@@ -152,8 +177,6 @@ bool ServerCursor::commit(bool adding, const std::vector<PendingValue>& pending)
         placeholders += parameter(values.size());
     }
     if (values.empty()) return false;
-    const bool keepNumber = ids_.has_value();
-    const int number = keepNumber ? position() : 0;
     const auto done = adding ? session->write("INSERT INTO " + table_ + " (" + names +
                                                   ") VALUES (" + placeholders + ") RETURNING rowid",
                                               values)
@@ -161,17 +184,12 @@ bool ServerCursor::commit(bool adding, const std::vector<PendingValue>& pending)
                                                   " WHERE rowid=" + std::to_string(place_.rowId),
                                               values);
     if (!done) return false;
-
-    // The position keeps its number, on the records of now.
-    if (keepNumber) {
-        goTo(number);
-        if (place_.kind == Place::Kind::After) place_.number = number;
-        return true;
+    std::optional<std::int64_t> added;
+    if (adding && done->rows() == 1) {
+        added = serverInteger(done->value(0, 0));
+        session->rowChanged(table_, true, *added);
     }
-    place_.number.reset();
-    // After the last record, the number now names the record just added: the last one.
-    if (adding && place_.kind == Place::Kind::After && done->rows() == 1)
-        place_ = {Place::Kind::On, serverInteger(done->value(0, 0)), {}};
+    renewAfterCommit(adding, added);
     return true;
 }
 
@@ -181,6 +199,8 @@ bool ServerCursor::deleteCurrent() {
     const bool deleted =
         session->write("DELETE FROM " + table_ + " WHERE rowid = " + std::to_string(place_.rowId))
             .has_value();
+    if (deleted) session->rowChanged(table_, false, place_.rowId);
+    snapshot_.renew();
     place_ = {Place::Kind::Before, 0, 0};
     return deleted;
 }
@@ -204,8 +224,14 @@ bool ServerCursor::deleteRows(const std::vector<std::int64_t>& rowIds) {
     for (const std::int64_t rowId : rowIds)
         list += (list.size() > 1 ? "," : "") + std::to_string(rowId);
     list += "}";
-    return session->write("DELETE FROM " + table_ + " WHERE rowid = ANY($1::BIGINT[])", {list})
-        .has_value();
+    const bool deleted =
+        session->write("DELETE FROM " + table_ + " WHERE rowid = ANY($1::BIGINT[])", {list})
+            .has_value();
+    if (deleted)
+        for (const std::int64_t rowId : rowIds)
+            session->rowChanged(table_, false, rowId);
+    snapshot_.renew();
+    return deleted;
 }
 
 void ServerCursor::hold(std::shared_ptr<const PgResult> rows, int row, std::uint64_t changes) {
@@ -216,7 +242,7 @@ void ServerCursor::hold(std::shared_ptr<const PgResult> rows, int row, std::uint
 int ServerCursor::currentField(int column) {
     ServerSession* session = live();
     if (!session || column < 0 || !onRecord()) return -1;
-    if (!current_.rows || current_.rowId != place_.rowId ||
+    if (walks_ == 0 || !current_.rows || current_.rowId != place_.rowId ||
         current_.changes != session->changes()) {
         current_ = {};
         auto row = session->run("SELECT rowid, * FROM " + table_ +
@@ -288,6 +314,11 @@ void ServerCursor::walk(const Lookup& lookup, const std::function<bool()>& visit
         readInt(column, number);
         return number;
     };
+    struct Walking {
+        int& walks;
+        explicit Walking(int& count) : walks(count) { ++walks; }
+        ~Walking() { --walks; }
+    } walking(walks_);
     std::int64_t after = std::numeric_limits<std::int64_t>::min();
     for (;;) {
         values[0] = std::to_string(after);
@@ -303,6 +334,7 @@ void ServerCursor::walk(const Lookup& lookup, const std::function<bool()>& visit
         for (int row = 0; row < batch->rows() && !changed; ++row) {
             hold(batch, row, changes);
             after = current_.rowId;
+            if (!snapshot_.held(after)) continue;
             place_ = {Place::Kind::On, after, {}};
             if (!lookup.holds(textOf, numberOf)) continue;
             session.reset(); // the visit may close the database

@@ -3,6 +3,7 @@
 #include "store/cursor_place.h"
 #include "store/engine.h"
 #include "store/pg_connection.h"
+#include "store/row_id_snapshot.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,10 +25,16 @@ std::int64_t serverInteger(std::string_view text);
 // A cursor's table on the PostgreSQL server: the records in the order of the table's rowid
 // column, which stands for SQLite's row id.
 //
-// Rows are read in batches; a record's fields are read in place from the batch or the read that
-// placed the cursor on it, and read again once anything was written through the connection since.
+// Rows are read in batches. While a walk stands on a record, its fields are read in place from the
+// batch as long as nothing was written through the connection since; otherwise every read reads
+// the record afresh, as a file's cursor does, so that what another counter committed shows.
 class ServerCursor final : public TableEngine {
 public:
+    ServerCursor() = default;
+    ServerCursor(const ServerCursor&) = delete;
+    ServerCursor& operator=(const ServerCursor&) = delete;
+    ~ServerCursor() override;
+
     // The columns of the table, without its rowid, with their names and affinities as a file's
     // cursor names them ("INTEGER", "TEXT"); nothing when the table cannot be read.
     static std::unique_ptr<ServerCursor> open(std::shared_ptr<ServerSession> session,
@@ -46,6 +53,9 @@ public:
     bool deleteCurrent() override;
     bool deleteWhere(const Lookup& lookup) override;
 
+    // From the session: a cursor on the connection inserted or deleted a row.
+    void rowChanged(const std::string& table, bool inserted, std::int64_t rowId);
+
 private:
     using Place = CursorPlace;
 
@@ -59,6 +69,9 @@ private:
     // Where the current record's field is in the rows held, read afresh when they may be stale;
     // -1 when there is none.
     int currentField(int column);
+    // After a change of the cursor's own: the snapshot is of now, and the position keeps its
+    // number on the records of now.
+    void renewAfterCommit(bool adding, std::optional<std::int64_t> added);
     bool deleteRows(const std::vector<std::int64_t>& rowIds);
 
     std::weak_ptr<ServerSession> session_;
@@ -70,8 +83,9 @@ private:
     std::vector<bool> integerColumns_;
     int rowidColumn_ = -1; // among the table's columns
     Place place_;
-    std::optional<std::vector<std::int64_t>> ids_;
-    std::uint64_t idsChanges_ = 0;
+    RowIdSnapshot snapshot_;
+    // Walks under way on this cursor: only they read fields from the rows they hold.
+    int walks_ = 0;
     // The current record where it was last read, read in place, and the connection's changes
     // then.
     struct Current {

@@ -66,6 +66,7 @@ bool ServerEngine::isOpen() const {
 bool ServerEngine::close() {
     if (!open_) return true;
     if (open_->inTransaction()) open_->rollback();
+    open_->forgetCursors();
     open_.reset();
     return true;
 }

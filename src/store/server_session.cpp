@@ -120,6 +120,19 @@ bool ServerSession::commit() {
     return committed;
 }
 
+void ServerSession::listen(ServerCursor* cursor) {
+    cursors_.push_back(cursor);
+}
+
+void ServerSession::forget(ServerCursor* cursor) {
+    std::erase(cursors_, cursor);
+}
+
+void ServerSession::rowChanged(const std::string& table, bool inserted, std::int64_t rowId) {
+    for (ServerCursor* cursor : cursors_)
+        cursor->rowChanged(table, inserted, rowId);
+}
+
 bool ServerSession::rollback() {
     if (!inTransaction_) {
         faults_->noteFailure();

@@ -12,6 +12,8 @@
 
 namespace store {
 
+class ServerCursor;
+
 // One connection to the PostgreSQL server that several counters share, as the database object
 // and its cursors use it.
 //
@@ -67,6 +69,14 @@ public:
     bool rollback();
     bool inTransaction() const { return inTransaction_; }
 
+    // The cursors on this connection hear of every row one of them inserts or deletes, so that
+    // each keeps the records of its own moment (see RowIdSnapshot).
+    void listen(ServerCursor* cursor);
+    void forget(ServerCursor* cursor);
+    // The data was closed: every cursor on it is closed.
+    void forgetCursors() { cursors_.clear(); }
+    void rowChanged(const std::string& table, bool inserted, std::int64_t rowId);
+
     // Whether another counter committed a change since the last call.
     bool changedElsewhere();
     // How many write transactions every counter together has committed; nothing where the
@@ -80,6 +90,7 @@ private:
     PgConnection connection_;
     std::shared_ptr<FaultLog> faults_;
     std::uint64_t changes_ = 0;
+    std::vector<ServerCursor*> cursors_;
     bool inTransaction_ = false;
     bool holdsWriteLock_ = false;
     bool wrote_ = false;

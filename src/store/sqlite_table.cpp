@@ -98,7 +98,7 @@ std::unique_ptr<SqliteTable> SqliteTable::open(const std::shared_ptr<Connection>
         return nullptr;
     opened->connection_ = connection;
     connection->listen(opened.get());
-    opened->snapshot_.take(table);
+    opened->snapshot_.take();
     return opened;
 }
 
@@ -249,7 +249,15 @@ void SqliteTable::placeAt(int recordNumber) {
 
 const std::vector<std::int64_t>* SqliteTable::snapshot() {
     const auto connection = connection_.lock();
-    return connection ? snapshot_.ids(*connection) : nullptr;
+    if (!connection) return nullptr;
+    return snapshot_.ids([&](std::vector<std::int64_t>& ids) {
+        Statement rows(*connection, "SELECT _ROWID_ FROM " + table_ + " ORDER BY _ROWID_");
+        if (!rows.prepared()) return false;
+        int result = SQLITE_ROW;
+        while ((result = rows.step()) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(rows.get(), 0));
+        return result == SQLITE_DONE;
+    });
 }
 
 void SqliteTable::walk(const Lookup& lookup, const std::function<bool()>& visit) {

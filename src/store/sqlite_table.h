@@ -2,8 +2,8 @@
 
 #include "store/cursor_place.h"
 #include "store/engine.h"
+#include "store/row_id_snapshot.h"
 #include "store/sqlite_record.h"
-#include "store/sqlite_row_id_snapshot.h"
 #include "store/sqlite_statement.h"
 
 #include <cstdint>

@@ -1,35 +1,25 @@
-#include "store/sqlite_row_id_snapshot.h"
-
-#include "store/sqlite_statement.h"
+#include "store/row_id_snapshot.h"
 
 #include <algorithm>
 #include <iterator>
-#include <sqlite3.h>
 
 namespace store {
 
-void RowIdSnapshot::take(std::string table) {
+void RowIdSnapshot::take() {
     clear();
-    table_ = std::move(table);
 }
 
 void RowIdSnapshot::clear() {
-    table_.clear();
     ids_.reset();
     changes_.clear();
     heldAtMoment_.clear();
     tooManyChanges_ = false;
 }
 
-const std::vector<std::int64_t>* RowIdSnapshot::ids(Connection& connection) {
+const std::vector<std::int64_t>* RowIdSnapshot::ids(const Load& load) {
     if (ids_) return &*ids_;
-    Statement rows(connection, "SELECT _ROWID_ FROM " + table_ + " ORDER BY _ROWID_");
-    if (!rows.prepared()) return nullptr;
     std::vector<std::int64_t> live;
-    int result = SQLITE_ROW;
-    while ((result = rows.step()) == SQLITE_ROW)
-        live.push_back(sqlite3_column_int64(rows.get(), 0));
-    if (result != SQLITE_DONE) return nullptr;
+    if (!load(live)) return nullptr;
     if (!heldAtMoment_.empty() && !tooManyChanges_) {
         std::vector<std::int64_t> then;
         then.reserve(live.size());
