@@ -178,17 +178,9 @@ TEST_P(CursorTest, ValuesKeepTheirKinds) {
     ASSERT_TRUE(menu.Write("名称", std::string("大数")));
     ASSERT_TRUE(menu.Write("Qty", std::int64_t{5000000000}));
     ASSERT_TRUE(menu.Commit());
-    ASSERT_TRUE(menu.BeginAdd());
-    ASSERT_TRUE(menu.Write(1, "小数"));
-    ASSERT_TRUE(menu.Write(2, 2.5f));
-    ASSERT_TRUE(menu.Commit());
     EXPECT_EQ(storedType("名称 = '大数'", "Qty"), "integer");
-    EXPECT_EQ(storedType("名称 = '小数'", "Qty"), "real");
     ASSERT_TRUE(menu.GoTo(4));
     EXPECT_EQ(menu.ReadText("Qty"), "5000000000");
-    ASSERT_TRUE(menu.GoTo(5));
-    EXPECT_EQ(menu.ReadText("Qty"), "2.5");
-    EXPECT_EQ(menu.ReadInt("Qty"), 2);
 }
 
 TEST_P(CursorTest, DeleteReloadsAndLeavesThePositionAtZero) {

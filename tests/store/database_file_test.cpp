@@ -115,6 +115,30 @@ TEST(Database, AFileFoundDamagedTakesNoMoreWrites) {
 }
 
 // Write-ahead logging keeps no count in the file: none is given.
+// A file is shared with other programs, which write it with SQL of their own: their commits count
+// too, and a real number written into a whole-number column stays real, as the engine keeps it.
+TEST(Database, AnotherProgramsCommitCountsAndARealStaysReal) {
+    TestDirectory dir;
+    ASSERT_TRUE(data::createDatabase("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1);",
+                                     dir.file("t.db")));
+    Database db;
+    ASSERT_TRUE(db.Open(dir.file("t.db").string()));
+    const auto start = db.CommitCount();
+    ASSERT_TRUE(start.has_value());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("t.db").string().c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE t SET a = a + 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(db.CommitCount(), *start + 1);
+
+    Cursor table;
+    ASSERT_TRUE(table.Open("t", db));
+    ASSERT_TRUE(table.BeginAdd() && table.Write("a", 2.5f) && table.Commit());
+    ASSERT_TRUE(table.GoTo(2));
+    EXPECT_EQ(table.ReadText("a"), "2.5");
+    EXPECT_EQ(table.ReadInt("a"), 2);
+}
+
 TEST(Database, AFileInWriteAheadLoggingGivesNoCommitCount) {
     TestDirectory dir;
     ASSERT_TRUE(data::createDatabase("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1);",

@@ -83,8 +83,15 @@ TEST_P(DatabaseTest, EveryCommitOfAnyConnectionAddsOneToTheCommitCount) {
     ASSERT_TRUE(table.BeginAdd() && table.Write("a", 2) && table.Commit());
     EXPECT_EQ(db.CommitCount(), *start + 1);
 
-    const auto otherRuns = [&](const char* sql) { return data.runElsewhere(sql); };
-    ASSERT_TRUE(otherRuns("UPDATE t SET a = a + 1"));
+    // Another counter's commit: through a connection of its own.
+    {
+        Database counter;
+        ASSERT_TRUE(data.open(counter));
+        Cursor theirs;
+        ASSERT_TRUE(theirs.Open("t", counter));
+        ASSERT_TRUE(theirs.First() && theirs.BeginEdit() && theirs.Write("a", 5) &&
+                    theirs.Commit());
+    }
     EXPECT_EQ(db.CommitCount(), *start + 2);
 
     // Inside a write transaction, the count before it; the whole transaction adds one.
@@ -98,7 +105,7 @@ TEST_P(DatabaseTest, EveryCommitOfAnyConnectionAddsOneToTheCommitCount) {
     ASSERT_TRUE(db.BeginWriteTransaction());
     ASSERT_TRUE(table.First() && table.Delete());
     ASSERT_TRUE(db.RollbackTransaction());
-    ASSERT_TRUE(otherRuns("SELECT count(*) FROM t"));
+    ASSERT_TRUE(data.runElsewhere("SELECT count(*) FROM t"));
     EXPECT_EQ(db.CommitCount(), *start + 3) << "neither a rollback nor a read counts";
 }
 

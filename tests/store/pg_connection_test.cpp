@@ -1,8 +1,8 @@
 #include "postgres/silent_server.h"
 #include "postgres/test_server.h"
+#include "store/database.h"
 #include "store/pg_connection.h"
 #include "store/query.h"
-#include "store/database.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,9 +1,9 @@
 #include "common/earlier_versions.h"
 #include "common/fresh_database.h"
 #include "common/test_directory.h"
+#include "store/database.h"
 #include "store/schema_check.h"
 #include "store/schema_upgrade.h"
-#include "store/database.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "common/other_program.h"
 #include "common/test_directory.h"
 #include "delivered_database.h"
-#include "store/schema_upgrade.h"
 #include "store/database.h"
+#include "store/schema_upgrade.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 
 namespace {
 
-using store::SchemaUpgrade;
 using store::Database;
+using store::SchemaUpgrade;
 using testing_support::fileBytes;
 using testing_support::TestDirectory;
 

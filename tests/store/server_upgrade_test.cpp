@@ -2,8 +2,8 @@
 // first counter that opens it.
 
 #include "postgres/test_server.h"
-#include "store/schema_upgrade.h"
 #include "store/database.h"
+#include "store/schema_upgrade.h"
 
 #include <gtest/gtest.h>
 
