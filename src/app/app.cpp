@@ -42,22 +42,9 @@ bool App::openData(store::Database& into) const {
     return store::openData(into, databaseSetting, databasePath());
 }
 
-bool App::openTable(store::Cursor& cursor, const char* tableName) {
-    if (database.IsOpen() && cursor.IsOpen()) return true;
-    if (!database.InTransaction()) {
-        database.Close();
-        if (!openData(database)) return false;
-    }
-    return cursor.Open(tableName, database);
-}
-
 void App::databaseReplaced() {
     database.FileReplaced();
     damageReported_ = false;
-}
-
-bool App::openDatabase() {
-    return database.IsOpen() || openData(database);
 }
 
 int App::message(ui::Window& owner, std::string_view text, int flags) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/current_user.h"
-#include "store/cursor.h"
 #include "store/database.h"
 #include "store/database_setting.h"
 #include "ui/desktop.h"
@@ -14,8 +13,8 @@
 
 namespace app {
 
-// The program's state for one run: the database and its cursors (created closed), who is logged
-// in, the announcement, the switch-user flag, and the screens. Every handler is given it.
+// The program's state for one run: the data (its cursors belong to the actions that open them), who
+// is logged in, the announcement, the switch-user flag, and the screens. Every handler is given it.
 class App {
 public:
     explicit App(ui::Desktop& desktop);
@@ -37,16 +36,6 @@ public:
     std::string databaseName() const;
     // Opens the data on `into`: the server of the setting, or cysj.db (never creating it).
     bool openData(store::Database& into) const;
-    // Makes sure the connection and the cursor are open: when either is not, the connection is
-    // closed and opened again (never creating the file) and the cursor opened on its table.
-    // Inside a transaction the connection is kept, so that the transaction survives every cursor
-    // its work opens.
-    bool openTable(store::Cursor& cursor, const char* tableName);
-    // Makes sure the connection is open, for reads that need no cursor (never creating the file).
-    bool openDatabase();
-    // Notes the database's faults from now on: a handler asks it whether a step failed, so that
-    // a lookup that could not read is never taken for one that found nothing.
-    store::FaultWatch watchDatabase() const { return store::FaultWatch(database.Faults()); }
     // A restored backup replaced the file: the database starts afresh, its damage forgotten.
     void databaseReplaced();
 
@@ -66,20 +55,6 @@ public:
     // names a server.
     store::DatabaseSetting databaseSetting;
     store::Database database;
-    store::Cursor users;
-    store::Cursor orderLines;
-    store::Cursor orders;
-    store::Cursor diningTables;
-    store::Cursor dishes;
-    store::Cursor categories;
-    store::Cursor programSettings;
-    store::Cursor settlements;
-    store::Cursor dayCloses;
-    store::Cursor deletedOrders;
-    store::Cursor deletedLines;
-    store::Cursor printers;
-    store::Cursor printerCategories;
-    store::Cursor kitchenSent;
 
     CurrentUser currentUser;
     std::string announcementText;

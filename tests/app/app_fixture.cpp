@@ -2,6 +2,7 @@
 
 #include "common/fresh_database.h"
 #include "program/program.h"
+#include "store/cursor.h"
 #include "store/schema.h"
 
 #include <algorithm>

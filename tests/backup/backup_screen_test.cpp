@@ -1,3 +1,4 @@
+#include "app/action.h"
 #include "app/app_fixture.h"
 #include "backup/backup_folder.h"
 #include "backup/backup_process.h"
@@ -312,10 +313,12 @@ TEST_F(BackupTest, AfterARestoreADamagedFileIsForgottenAndTheDataCanBeWrittenAga
     logins.push_back({"管理员", "admin"});
     atBackupScreen([&] {
         testing_support::damageTable(database(), "餐台");
-        ASSERT_TRUE(app.openTable(app.diningTables, "餐台"));
-        app.diningTables.First();
-        app.diningTables.ReadText("餐台");
-        app.diningTables.Close();
+        {
+            app::Action reading(app, app.backupScreen);
+            store::Cursor& tables = reading.table("餐台");
+            tables.First();
+            tables.ReadText("餐台");
+        }
         ASSERT_TRUE(app.database.Damaged());
         clerk().clickRow("超级列表框_备份", 0);
         clerk().click("按钮_恢复");
@@ -323,11 +326,11 @@ TEST_F(BackupTest, AfterARestoreADamagedFileIsForgottenAndTheDataCanBeWrittenAga
     EXPECT_FALSE(app.database.Damaged());
     EXPECT_TRUE(store::isWholeDatabase(database()));
     EXPECT_EQ(querySql("SELECT COUNT(*) FROM 餐台"), "10");
-    ASSERT_TRUE(app.openTable(app.diningTables, "餐台"));
-    ASSERT_TRUE(app.diningTables.BeginAdd());
-    app.diningTables.Write("餐台", "露台01");
-    EXPECT_TRUE(app.diningTables.Commit());
-    app.diningTables.Close();
+    app::Action writing(app, app.backupScreen);
+    store::Cursor& tables = writing.table("餐台");
+    ASSERT_TRUE(tables.BeginAdd());
+    tables.Write("餐台", "露台01");
+    EXPECT_TRUE(tables.Commit());
 }
 
 TEST_F(BackupTest, ADamagedBackupIsRefusedAndNothingChanges) {

@@ -1,3 +1,4 @@
+#include "app/action.h"
 #include "backup/backup_folder.h"
 #include "backup/backup_job.h"
 #include "backup/backup_settings.h"
@@ -132,11 +133,13 @@ TEST(RealProgram, ARestoreStartsTheProgramOverAtTheLoginWithTheBackupsData) {
             auto* list = widgetOf<QTableView>(desktop, screen, "超级列表框_备份");
             if (restoring || rowsOf(list) < 1) return;
             restoring = true;
-            veltrano.openTable(veltrano.diningTables, "餐台");
-            veltrano.diningTables.BeginAdd();
-            veltrano.diningTables.Write("餐台", "露台01");
-            veltrano.diningTables.Commit();
-            veltrano.diningTables.Close();
+            {
+                app::Action seeding(veltrano, veltrano.mainWindow);
+                store::Cursor& seeded = seeding.table("餐台");
+                seeded.BeginAdd();
+                seeded.Write("餐台", "露台01");
+                seeded.Commit();
+            }
             tablesBeforeRestore = tables();
             const QRect firstRow = list->visualRect(list->model()->index(0, 1));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, firstRow.center());

@@ -1,3 +1,4 @@
+#include "app/action.h"
 #include "real_program.h"
 
 #include <QComboBox>
@@ -27,15 +28,17 @@ TEST(RealProgram, ABillPaidByWeChatIsOnThePageAndTheCloseIsListedAsZ1) {
     int storedRows = 0;
     bool lastRowShown = false;
     testing_support::runRealProgram(dialogs, [&](qtui::QtDesktop& desktop, app::App& veltrano) {
-        veltrano.openTable(veltrano.orders, "流水");
-        veltrano.orders.BeginAdd();
-        veltrano.orders.Write("单号", "20221028120000");
-        veltrano.orders.Write("台号", "大厅01");
-        veltrano.orders.Write("人数", 2);
-        veltrano.orders.Write("金额", 88);
-        veltrano.orders.Write("状态", 0);
-        veltrano.orders.Commit();
-        veltrano.orders.Close();
+        {
+            app::Action seeding(veltrano, veltrano.mainWindow);
+            store::Cursor& seeded = seeding.table("流水");
+            seeded.BeginAdd();
+            seeded.Write("单号", "20221028120000");
+            seeded.Write("台号", "大厅01");
+            seeded.Write("人数", 2);
+            seeded.Write("金额", 88);
+            seeded.Write("状态", 0);
+            seeded.Commit();
+        }
 
         const ui::Window& checkout = veltrano.checkoutScreen;
         testing_support::chooseToolbarEntry(desktop, veltrano, "买单结账");

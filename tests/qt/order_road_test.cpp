@@ -80,9 +80,9 @@ TEST(RealProgram, TheRoadOfOneOrder) {
         const QString number = widgetOf<QLabel>(desktop, order, "标签_单号")->text();
         ASSERT_FALSE(number.isEmpty());
 
-        for (const auto& [group, dish] : {std::pair{"热菜", "红烧肉/48元"},
-                                          std::pair{"主食", "米饭/2元"},
-                                          std::pair{"酒水", "青岛啤酒/8元"}}) {
+        for (const auto& [group, dish] :
+             {std::pair{"热菜", "红烧肉/48元"}, std::pair{"主食", "米饭/2元"},
+              std::pair{"酒水", "青岛啤酒/8元"}}) {
             testing_support::openMenuGroup(desktop, order, "卷帘式菜单_点菜", group);
             ASSERT_TRUE(testing_support::clickMenuItem(desktop, order, "卷帘式菜单_点菜", dish))
                 << dish;
@@ -118,7 +118,8 @@ TEST(RealProgram, TheRoadOfOneOrder) {
         clickRow(unsettled, rowWith(unsettled, 1, number));
         EXPECT_EQ(widgetOf<QTableView>(desktop, checkout, "超级列表框_明细")->model()->rowCount(),
                   3);
-        testing_support::typeText(widgetOf<QLineEdit>(desktop, checkout, "编辑框_金额"), QStringLiteral("100"));
+        testing_support::typeText(widgetOf<QLineEdit>(desktop, checkout, "编辑框_金额"),
+                                  QStringLiteral("100"));
         EXPECT_EQ(widgetOf<QLabel>(desktop, checkout, "标签_找零")->text(), QStringLiteral("40"));
         QWidget* remark = desktop.view(checkout)->findChild<QWidget*>(text("编辑框_备注文本"));
         testing_support::typeText(remark, text("少放辣"));

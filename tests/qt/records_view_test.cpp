@@ -1,3 +1,4 @@
+#include "app/action.h"
 #include "real_program.h"
 #include "store/schema.h"
 
@@ -25,17 +26,20 @@ QString cell(const QTableView* list, int row, int column) {
 TEST(RecordsView, ADeletedOrderLeavesTheListAndTheRowsBelowMoveUp) {
     testing_support::ScriptedDialogs dialogs;
     const int exitCode = runRealProgram(dialogs, [&](qtui::QtDesktop& desktop, app::App& veltrano) {
-        ASSERT_TRUE(veltrano.openTable(veltrano.orders, orders::kTable));
-        for (const char* number : {"20261201100000", "20261202100000", "20261203100000"}) {
-            ASSERT_TRUE(veltrano.orders.BeginAdd());
-            veltrano.orders.Write(orders::kNumber, number);
-            veltrano.orders.Write(orders::kTime, "2026年12月1日10时");
-            veltrano.orders.Write(orders::kDiningTable, "大厅01");
-            veltrano.orders.Write(orders::kGuests, 2);
-            veltrano.orders.Write(orders::kAmount, 10);
-            ASSERT_TRUE(veltrano.orders.Commit());
+        {
+            app::Action seeding(veltrano, veltrano.mainWindow);
+            store::Cursor& seeded = seeding.table(orders::kTable);
+            ASSERT_TRUE(seeded.IsOpen());
+            for (const char* number : {"20261201100000", "20261202100000", "20261203100000"}) {
+                ASSERT_TRUE(seeded.BeginAdd());
+                seeded.Write(orders::kNumber, number);
+                seeded.Write(orders::kTime, "2026年12月1日10时");
+                seeded.Write(orders::kDiningTable, "大厅01");
+                seeded.Write(orders::kGuests, 2);
+                seeded.Write(orders::kAmount, 10);
+                ASSERT_TRUE(seeded.Commit());
+            }
         }
-        veltrano.orders.Close();
 
         const ui::Window& records = veltrano.recordsScreen;
         chooseToolbarEntry(desktop, veltrano, "明细查询");

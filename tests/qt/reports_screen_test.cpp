@@ -1,3 +1,4 @@
+#include "app/action.h"
 #include "real_program.h"
 
 #include <QBarCategoryAxis>
@@ -84,24 +85,28 @@ TEST(RealProgram, TheReportsChartsShowTheirTablesRows) {
     testing_support::runRealProgram(dialogs, [&](qtui::QtDesktop& desktop, app::App& veltrano) {
         const auto add = [&](const char* number, const char* diningTable, int amount,
                              const char* dish, const char* category) {
-            veltrano.openTable(veltrano.orders, "流水");
-            veltrano.orders.BeginAdd();
-            veltrano.orders.Write("单号", number);
-            veltrano.orders.Write("台号", diningTable);
-            veltrano.orders.Write("人数", 2);
-            veltrano.orders.Write("金额", amount);
-            veltrano.orders.Write("状态", 1);
-            veltrano.orders.Commit();
-            veltrano.orders.Close();
-            veltrano.openTable(veltrano.orderLines, "明细");
-            veltrano.orderLines.BeginAdd();
-            veltrano.orderLines.Write("单号", number);
-            veltrano.orderLines.Write("菜品", dish);
-            veltrano.orderLines.Write("数量", 1);
-            veltrano.orderLines.Write("金额", amount);
-            veltrano.orderLines.Write("分类", category);
-            veltrano.orderLines.Commit();
-            veltrano.orderLines.Close();
+            {
+                app::Action seeding(veltrano, veltrano.mainWindow);
+                store::Cursor& seeded = seeding.table("流水");
+                seeded.BeginAdd();
+                seeded.Write("单号", number);
+                seeded.Write("台号", diningTable);
+                seeded.Write("人数", 2);
+                seeded.Write("金额", amount);
+                seeded.Write("状态", 1);
+                seeded.Commit();
+            }
+            {
+                app::Action seeding(veltrano, veltrano.mainWindow);
+                store::Cursor& seeded = seeding.table("明细");
+                seeded.BeginAdd();
+                seeded.Write("单号", number);
+                seeded.Write("菜品", dish);
+                seeded.Write("数量", 1);
+                seeded.Write("金额", amount);
+                seeded.Write("分类", category);
+                seeded.Commit();
+            }
         };
         add("20221028120000", "大厅01", 80, "红烧肉", "热菜");
         add("20221028130000", "大厅02", 45, "啤酒", "酒水");

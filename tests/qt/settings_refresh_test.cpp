@@ -29,7 +29,8 @@ void typeInto(QLineEdit* box, const char* typed) {
 
 QStringList itemsOf(const QComboBox* combo) {
     QStringList items;
-    for (int item = 0; item < combo->count(); ++item) items << combo->itemText(item);
+    for (int item = 0; item < combo->count(); ++item)
+        items << combo->itemText(item);
     return items;
 }
 

@@ -1,3 +1,4 @@
+#include "app/action.h"
 #include "real_program.h"
 #include "store/schema.h"
 
@@ -7,7 +8,6 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-
 #include <iterator>
 #include <string>
 #include <vector>
@@ -24,10 +24,10 @@ struct GatedButton {
     const char* name;
 };
 const GatedButton kGatedButtons[] = {
-    {&app::App::orderScreen, "按钮_开台"},        {&app::App::checkoutScreen, "按钮_结账"},
-    {&app::App::recordsScreen, "按钮_查询时间"},  {&app::App::recordsScreen, "按钮_查询全部"},
-    {&app::App::recordsScreen, "按钮_查询单号"},  {&app::App::recordsScreen, "按钮_删除"},
-    {&app::App::recordsScreen, "按钮_流水导出"},  {&app::App::recordsScreen, "按钮_单台导出"},
+    {&app::App::orderScreen, "按钮_开台"},       {&app::App::checkoutScreen, "按钮_结账"},
+    {&app::App::recordsScreen, "按钮_查询时间"}, {&app::App::recordsScreen, "按钮_查询全部"},
+    {&app::App::recordsScreen, "按钮_查询单号"}, {&app::App::recordsScreen, "按钮_删除"},
+    {&app::App::recordsScreen, "按钮_流水导出"}, {&app::App::recordsScreen, "按钮_单台导出"},
 };
 
 // A switch to a user without permissions greys the gated buttons of the open screens at once.
@@ -36,12 +36,15 @@ TEST(RealProgram, SwitchingToAUserWithoutPermissionsGreysTheOpenScreens) {
     std::vector<std::string> enabledBefore;
     std::vector<std::string> enabledAfter;
     testing_support::runRealProgram(dialogs, [&](qtui::QtDesktop& desktop, app::App& veltrano) {
-        ASSERT_TRUE(veltrano.openTable(veltrano.users, users::kTable));
-        ASSERT_TRUE(veltrano.users.BeginAdd());
-        veltrano.users.Write(users::kName, "服务员");
-        veltrano.users.Write(users::kPassword, "1234");
-        ASSERT_TRUE(veltrano.users.Commit());
-        veltrano.users.Close();
+        {
+            app::Action seeding(veltrano, veltrano.mainWindow);
+            store::Cursor& seeded = seeding.table(users::kTable);
+            ASSERT_TRUE(seeded.IsOpen());
+            ASSERT_TRUE(seeded.BeginAdd());
+            seeded.Write(users::kName, "服务员");
+            seeded.Write(users::kPassword, "1234");
+            ASSERT_TRUE(seeded.Commit());
+        }
 
         for (const char* entry : {"开台点菜", "买单结账", "明细查询"})
             chooseToolbarEntry(desktop, veltrano, entry);

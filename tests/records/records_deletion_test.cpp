@@ -1,3 +1,4 @@
+#include "app/action.h"
 #include "common/other_program.h"
 #include "records/records_fixture.h"
 #include "store/schema.h"
@@ -165,13 +166,16 @@ TEST_F(RecordsDeletionTest, AChangeByAnotherScreenSinceTheQueryIsShownAfterTheDe
         clerk().click("按钮_查询时间");
         // What the order screen does when a table is opened, through the program's own
         // connection.
-        ASSERT_TRUE(app.openTable(app.orders, orders::kTable));
-        ASSERT_TRUE(app.orders.BeginAdd());
-        app.orders.Write(orders::kNumber, "20221020120000");
-        app.orders.Write(orders::kTime, "2022年10月20日12时");
-        app.orders.Write(orders::kDiningTable, "大厅08");
-        ASSERT_TRUE(app.orders.Commit());
-        app.orders.Close();
+        {
+            app::Action seeding(app, app.mainWindow);
+            store::Cursor& seeded = seeding.table(orders::kTable);
+            ASSERT_TRUE(seeded.IsOpen());
+            ASSERT_TRUE(seeded.BeginAdd());
+            seeded.Write(orders::kNumber, "20221020120000");
+            seeded.Write(orders::kTime, "2022年10月20日12时");
+            seeded.Write(orders::kDiningTable, "大厅08");
+            ASSERT_TRUE(seeded.Commit());
+        }
 
         deleteRow(0);
         EXPECT_EQ(listedNumbers(), (Texts{kSecond, "20221031235959", "20221020120000"}));
