@@ -46,10 +46,6 @@ private:
 
 enum class HeldByGbk : std::uint8_t { Unknown, Yes, No };
 
-// The unified ideographs of Unicode's first edition, which GBK holds every one of.
-constexpr char32_t kFirstIdeograph = 0x4E00;
-constexpr char32_t kLastIdeographInGbk = 0x9FA5;
-
 const Converter& toGbk() {
     thread_local const Converter converter("GBK", "UTF-8");
     return converter;
@@ -72,52 +68,57 @@ std::optional<std::string> gbkToUtf8(std::string_view gbk) {
     return fromGbk().convert(gbk, 3);
 }
 
+namespace {
+
+// One character that is not ASCII nor a common ideograph, at `offset`: its length when GBK holds
+// it, 0 when it does not or it is no character. Each character of the basic plane is asked of the
+// converter once.
+std::size_t heldCharacterLength(std::string_view utf8, std::size_t offset) {
+    thread_local std::vector<HeldByGbk> knownCharacters(0x10000, HeldByGbk::Unknown);
+    const auto decoded = decodeUtf8(utf8, offset);
+    if (!decoded || decoded->length > 3) return 0;
+    HeldByGbk& held = knownCharacters[decoded->code];
+    if (held == HeldByGbk::Unknown)
+        held = utf8ToGbk(utf8.substr(offset, decoded->length)) ? HeldByGbk::Yes : HeldByGbk::No;
+    return held == HeldByGbk::Yes ? decoded->length : 0;
+}
+
+} // namespace
+
 bool isGbkText(std::string_view utf8) {
     // GBK keeps no state from one character to the next, so a text converts exactly when each of
     // its characters does. Years of orders pass through here at every read, and what restaurants
-    // store is ASCII and the common Chinese characters: ASCII is skipped eight bytes at a time,
-    // the block of unified ideographs GBK holds whole (U+4E00 to U+9FA5) is known without asking,
-    // and any other character of the basic plane is asked of the converter once.
-    thread_local std::vector<HeldByGbk> knownCharacters(0x10000, HeldByGbk::Unknown);
-    const auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(utf8[at]); };
+    // store is ASCII and the common Chinese characters: runs of ASCII go eight bytes at a time,
+    // and the unified ideographs GBK holds whole (U+4E00 to U+9FA5, E4 B8 80 to E9 BE A5) are told
+    // by their bytes alone, without decoding them.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
-    for (std::size_t offset = 0; offset < size;) {
-        if (offset + 8 <= size) {
-            std::uint64_t eight;
-            std::memcpy(&eight, utf8.data() + offset, sizeof eight);
-            if ((eight & 0x8080808080808080ULL) == 0) {
-                offset += 8;
-                continue;
-            }
-        }
-        const unsigned char lead = byteAt(offset);
+    std::size_t offset = 0;
+    while (offset < size) {
+        const unsigned char lead = bytes[offset];
         if (lead < 0x80) {
             ++offset;
+            for (std::uint64_t eight = 0; offset + 8 <= size; offset += 8) {
+                std::memcpy(&eight, bytes + offset, sizeof eight);
+                if ((eight & 0x8080808080808080ULL) != 0) break;
+            }
             continue;
         }
-        // Chinese characters take three bytes: those are decoded here, anything else by the
-        // full decoder.
-        char32_t code = 0;
-        std::size_t length = 3;
-        if ((lead & 0xF0) == 0xE0 && offset + 2 < size && (byteAt(offset + 1) & 0xC0) == 0x80 &&
-            (byteAt(offset + 2) & 0xC0) == 0x80) {
-            code = static_cast<char32_t>((lead & 0x0F) << 12 | (byteAt(offset + 1) & 0x3F) << 6 |
-                                         (byteAt(offset + 2) & 0x3F));
-            if (code >= kFirstIdeograph && code <= kLastIdeographInGbk) {
+        if (lead >= 0xE4 && lead <= 0xE9 && offset + 2 < size) {
+            const unsigned char second = bytes[offset + 1];
+            const unsigned char third = bytes[offset + 2];
+            const bool ideograph =
+                (second & 0xC0) == 0x80 && (third & 0xC0) == 0x80 &&
+                (lead == 0xE4   ? second >= 0xB8
+                 : lead == 0xE9 ? second < 0xBE || (second == 0xBE && third <= 0xA5)
+                                : true);
+            if (ideograph) {
                 offset += 3;
                 continue;
             }
-            if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        } else {
-            const auto decoded = decodeUtf8(utf8, offset);
-            if (!decoded || decoded->length > 3) return false;
-            code = decoded->code;
-            length = decoded->length;
         }
-        HeldByGbk& held = knownCharacters[code];
-        if (held == HeldByGbk::Unknown)
-            held = utf8ToGbk(utf8.substr(offset, length)) ? HeldByGbk::Yes : HeldByGbk::No;
-        if (held == HeldByGbk::No) return false;
+        const std::size_t length = heldCharacterLength(utf8, offset);
+        if (length == 0) return false;
         offset += length;
     }
     return true;
