@@ -233,7 +233,7 @@ bool SqliteTable::readCurrent(int column, FromStatement&& fromStatement, FromRec
     if (column < 0 || place_.kind != Place::Kind::On || connection_.expired()) return false;
     if (walkRow_.statement && walkRow_.rowId == place_.rowId &&
         walkRow_.connection->changes() == walkRow_.changes) {
-        if (column + 1 >= sqlite3_column_count(walkRow_.statement)) return false;
+        if (column + 1 >= walkRow_.columns) return false;
         fromStatement(walkRow_.statement, column + 1);
         return true;
     }
@@ -281,6 +281,7 @@ void SqliteTable::walk(const Lookup& lookup, const std::function<bool()>& visit)
                                      (filtered ? lookup.filter() + " ORDER BY +_ROWID_"
                                                : "_ROWID_ > ? AND _ROWID_ <= ? ORDER BY _ROWID_"));
     if (!query.prepared()) return;
+    const int columns = sqlite3_column_count(query.get());
 
     struct Restore {
         WalkRow& row;
@@ -321,7 +322,7 @@ void SqliteTable::walk(const Lookup& lookup, const std::function<bool()>& visit)
         if (!snapshot_.held(rowId)) continue;
 
         place_ = {Place::Kind::On, rowId, {}};
-        walkRow_ = {query.get(), rowId, connection.get(), connection->changes()};
+        walkRow_ = {query.get(), columns, rowId, connection.get(), connection->changes()};
         if (!lookup.holds(textOf, numberOf)) continue;
         connection.reset(); // the visit may close the database
         if (!visit()) return;

@@ -74,6 +74,7 @@ private:
     // something.
     struct WalkRow {
         sqlite3_stmt* statement = nullptr;
+        int columns = 0; // the statement's, the row id first
         std::int64_t rowId = 0;
         const Connection* connection = nullptr;
         std::uint64_t changes = 0;

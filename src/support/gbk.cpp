@@ -70,17 +70,19 @@ std::optional<std::string> gbkToUtf8(std::string_view gbk) {
 
 namespace {
 
-// One character that is not ASCII nor a common ideograph, at `offset`: its length when GBK holds
-// it, 0 when it does not or it is no character. Each character of the basic plane is asked of the
-// converter once.
-std::size_t heldCharacterLength(std::string_view utf8, std::size_t offset) {
-    thread_local std::vector<HeldByGbk> knownCharacters(0x10000, HeldByGbk::Unknown);
-    const auto decoded = decodeUtf8(utf8, offset);
-    if (!decoded || decoded->length > 3) return 0;
-    HeldByGbk& held = knownCharacters[decoded->code];
-    if (held == HeldByGbk::Unknown)
-        held = utf8ToGbk(utf8.substr(offset, decoded->length)) ? HeldByGbk::Yes : HeldByGbk::No;
-    return held == HeldByGbk::Yes ? decoded->length : 0;
+std::vector<HeldByGbk>& knownCharacters() {
+    thread_local std::vector<HeldByGbk> known(0x10000, HeldByGbk::Unknown);
+    return known;
+}
+
+// Whether GBK holds the character `code` of the basic plane, `length` bytes at `offset`: each is
+// asked of the converter once.
+bool held(std::vector<HeldByGbk>& known, std::string_view utf8, std::size_t offset,
+          std::size_t length, char32_t code) {
+    HeldByGbk& answer = known[code];
+    if (answer == HeldByGbk::Unknown)
+        answer = utf8ToGbk(utf8.substr(offset, length)) ? HeldByGbk::Yes : HeldByGbk::No;
+    return answer == HeldByGbk::Yes;
 }
 
 } // namespace
@@ -88,38 +90,51 @@ std::size_t heldCharacterLength(std::string_view utf8, std::size_t offset) {
 bool isGbkText(std::string_view utf8) {
     // GBK keeps no state from one character to the next, so a text converts exactly when each of
     // its characters does. Years of orders pass through here at every read, and what restaurants
-    // store is ASCII and the common Chinese characters: runs of ASCII go eight bytes at a time,
-    // and the unified ideographs GBK holds whole (U+4E00 to U+9FA5, E4 B8 80 to E9 BE A5) are told
-    // by their bytes alone, without decoding them.
+    // store is ASCII, the common Chinese characters and a little punctuation: long runs of ASCII
+    // go eight bytes at a time, the unified ideographs GBK holds whole (U+4E00 to U+9FA5, E4 B8 80
+    // to E9 BE A5) are told by their bytes alone, and any other character is decoded and looked
+    // up among those already asked.
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
+    std::vector<HeldByGbk>* known = nullptr;
     std::size_t offset = 0;
+    while (offset + 8 <= size) {
+        std::uint64_t eight;
+        std::memcpy(&eight, bytes + offset, sizeof eight);
+        if ((eight & 0x8080808080808080ULL) != 0) break;
+        offset += 8;
+    }
     while (offset < size) {
         const unsigned char lead = bytes[offset];
         if (lead < 0x80) {
             ++offset;
-            for (std::uint64_t eight = 0; offset + 8 <= size; offset += 8) {
-                std::memcpy(&eight, bytes + offset, sizeof eight);
-                if ((eight & 0x8080808080808080ULL) != 0) break;
-            }
             continue;
         }
-        if (lead >= 0xE4 && lead <= 0xE9 && offset + 2 < size) {
+        if ((lead & 0xF0) == 0xE0 && offset + 2 < size) {
             const unsigned char second = bytes[offset + 1];
             const unsigned char third = bytes[offset + 2];
-            const bool ideograph =
-                (second & 0xC0) == 0x80 && (third & 0xC0) == 0x80 &&
-                (lead == 0xE4   ? second >= 0xB8
-                 : lead == 0xE9 ? second < 0xBE || (second == 0xBE && third <= 0xA5)
-                                : true);
-            if (ideograph) {
+            if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80) return false;
+            if (lead >= 0xE5 && lead <= 0xE8) {
                 offset += 3;
                 continue;
             }
+            const auto code =
+                static_cast<char32_t>((lead & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F));
+            if (code >= 0x4E00 && code <= 0x9FA5) {
+                offset += 3;
+                continue;
+            }
+            if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) return false;
+            if (!known) known = &knownCharacters();
+            if (!held(*known, utf8, offset, 3, code)) return false;
+            offset += 3;
+            continue;
         }
-        const std::size_t length = heldCharacterLength(utf8, offset);
-        if (length == 0) return false;
-        offset += length;
+        const auto decoded = decodeUtf8(utf8, offset);
+        if (!decoded || decoded->length > 3) return false;
+        if (!known) known = &knownCharacters();
+        if (!held(*known, utf8, offset, decoded->length, decoded->code)) return false;
+        offset += decoded->length;
     }
     return true;
 }
