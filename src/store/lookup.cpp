@@ -1,5 +1,6 @@
 #include "store/lookup.h"
 
+#include "store/engine.h"
 #include "support/gbk.h"
 
 namespace store {
@@ -49,17 +50,19 @@ Lookup::Lookup(std::vector<ColumnCondition> conditions, const std::vector<std::s
     }
 }
 
-bool Lookup::holds(const std::function<std::string(int)>& textOf,
-                   const std::function<std::int64_t(int)>& numberOf) const {
+bool Lookup::holdsOn(TableEngine& table) const {
     if (never_) return false;
+    std::string text;
     for (const ColumnCondition& condition : conditions_) {
-        // A missing field reads as empty and 0.
-        if (const auto* text = std::get_if<std::string>(&condition.value)) {
-            if ((condition.column >= 0 ? textOf(condition.column) : std::string()) != *text)
-                return false;
-        } else if ((condition.column >= 0 ? numberOf(condition.column) : 0) !=
-                   std::get<int>(condition.value)) {
-            return false;
+        // A missing field reads as empty and 0; so does one that cannot be read.
+        if (const auto* wanted = std::get_if<std::string>(&condition.value)) {
+            text.clear();
+            if (condition.column >= 0) table.readText(condition.column, text);
+            if (text != *wanted) return false;
+        } else {
+            std::int64_t number = 0;
+            if (condition.column >= 0) table.readInt(condition.column, number);
+            if (number != std::get<int>(condition.value)) return false;
         }
     }
     return true;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace store {
+
+class TableEngine;
 
 // One condition of a lookup on a column of the open table: its field reads equal to a text, or
 // reads as a whole number. A column of -1 is one the table lacks: it reads as empty and 0.
@@ -36,9 +37,8 @@ public:
 
     const std::vector<ColumnCondition>& conditions() const { return conditions_; }
 
-    // Whether the conditions hold on the fields these give, by column (-1 never asked).
-    bool holds(const std::function<std::string(int)>& textOf,
-               const std::function<std::int64_t(int)>& numberOf) const;
+    // Whether the conditions hold on the record the table stands on, as its reads give the fields.
+    bool holdsOn(TableEngine& table) const;
 
 private:
     std::vector<ColumnCondition> conditions_;

@@ -303,17 +303,6 @@ void ServerCursor::walk(const Lookup& lookup, const std::function<bool()>& visit
     constexpr int kBatch = 4096;
     int limit = filtered ? kFirstFiltered : kBatch;
 
-    std::string text;
-    const auto textOf = [&](int column) {
-        text.clear();
-        readText(column, text);
-        return text;
-    };
-    const auto numberOf = [this](int column) {
-        std::int64_t number = 0;
-        readInt(column, number);
-        return number;
-    };
     struct Walking {
         int& walks;
         explicit Walking(int& count) : walks(count) { ++walks; }
@@ -336,7 +325,7 @@ void ServerCursor::walk(const Lookup& lookup, const std::function<bool()>& visit
             after = current_.rowId;
             if (!snapshot_.held(after)) continue;
             place_ = {Place::Kind::On, after, {}};
-            if (!lookup.holds(textOf, numberOf)) continue;
+            if (!lookup.holdsOn(*this)) continue;
             session.reset(); // the visit may close the database
             if (!visit()) return;
             session = this->session();

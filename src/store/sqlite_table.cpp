@@ -288,17 +288,6 @@ void SqliteTable::walk(const Lookup& lookup, const std::function<bool()>& visit)
         WalkRow saved;
         ~Restore() { row = saved; }
     } restore{walkRow_, walkRow_};
-    std::string text;
-    const auto textOf = [&](int column) {
-        text.clear();
-        readText(column, text);
-        return text;
-    };
-    const auto numberOf = [this](int column) {
-        std::int64_t number = 0;
-        readInt(column, number);
-        return number;
-    };
 
     std::int64_t after = std::numeric_limits<std::int64_t>::min();
     bool start = true;
@@ -323,7 +312,7 @@ void SqliteTable::walk(const Lookup& lookup, const std::function<bool()>& visit)
 
         place_ = {Place::Kind::On, rowId, {}};
         walkRow_ = {query.get(), columns, rowId, connection.get(), connection->changes()};
-        if (!lookup.holds(textOf, numberOf)) continue;
+        if (!lookup.holdsOn(*this)) continue;
         connection.reset(); // the visit may close the database
         if (!visit()) return;
         connection = connection_.lock();
