@@ -12,20 +12,13 @@
 
 namespace {
 
+using testing_support::namesIn;
 using testing_support::OtherConnection;
 using testing_support::restaurant;
 using testing_support::TestDirectory;
 namespace fs = std::filesystem;
 
 const support::CalendarTime kMoment{2026, 12, 10, 8, 30, 5};
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(Backup, NamesCarryTheMomentAndOnlyTheirOwnNamesAreBackups) {
     EXPECT_EQ(backup::backupFileName(kMoment), "cysj-20261210-083005.db");

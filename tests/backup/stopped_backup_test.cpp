@@ -17,20 +17,13 @@
 
 namespace {
 
+using testing_support::namesIn;
 using testing_support::OtherConnection;
 using testing_support::restaurant;
 using testing_support::TestDirectory;
 namespace fs = std::filesystem;
 
 const support::CalendarTime kMoment{2026, 12, 10, 8, 30, 5};
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 backup::BackupPlan planFor(const fs::path& database, const fs::path& folder,
                            backup::BackupKind kind) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -19,5 +21,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names of the entries of a folder, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 } // namespace testing_support
