@@ -7,6 +7,7 @@
 #include "records/export.h"
 #include "records/opening_days.h"
 #include "store/query.h"
+#include "store/record_reader.h"
 #include "store/schema.h"
 #include "support/checked_math.h"
 #include "support/date_time.h"
@@ -82,40 +83,36 @@ void warn(app::App& app, std::string_view text) {
 
 // An order as a row of the order list: its number, time, dining table, operator and remark, then
 // guests, amount and state.
-void addOrderRow(ui::ListView::RowBurst& list, Totals& totals, const std::string (&texts)[5],
+void addOrderRow(ui::ListView::RowBurst& list, Totals& totals, const std::string_view (&texts)[5],
                  std::int64_t guests, std::int64_t amount, bool settled) {
-    list.add({"", texts[0], texts[1], texts[2], support::numberText(guests),
-              support::numberText(amount), settled ? "已结账" : "未结账", texts[3], texts[4]});
+    char guestsText[24];
+    char amountText[24];
+    list.add({"", texts[0], texts[1], texts[2], support::numberInto(guestsText, guests),
+              support::numberInto(amountText, amount), settled ? "已结账" : "未结账", texts[3], texts[4]});
     totals.add(guests, amount, settled);
 }
 
-// Reads the orders cursor's current record into a row of the order list. The fields are named
-// once and the texts read into the same buffers, so that years of orders fill the list without
-// a lookup or an allocation a field.
+// Reads the orders cursor's current record into a row of the order list: the fields are named
+// once and each record read in one call, so that years of orders fill the list without a lookup
+// or a copy a field.
 class OrderRows {
 public:
     explicit OrderRows(store::Cursor& cursor)
-        : cursor_(cursor), number_(field(orders::kNumber)), time_(field(orders::kTime)),
-          table_(field(orders::kDiningTable)), guests_(field(orders::kGuests)),
-          amount_(field(orders::kAmount)), state_(field(orders::kState)),
-          operator_(field(orders::kOperator)), remark_(field(orders::kRemark)) {}
+        : record_(cursor,
+                  {orders::kNumber, orders::kTime, orders::kDiningTable, orders::kOperator,
+                   orders::kRemark},
+                  {orders::kGuests, orders::kAmount, orders::kState}) {}
 
     void append(ui::ListView::RowBurst& list, Totals& totals) {
-        cursor_.ReadText(number_, texts_[0]);
-        cursor_.ReadText(time_, texts_[1]);
-        cursor_.ReadText(table_, texts_[2]);
-        cursor_.ReadText(operator_, texts_[3]);
-        cursor_.ReadText(remark_, texts_[4]);
-        addOrderRow(list, totals, texts_, cursor_.ReadInt(guests_), cursor_.ReadInt(amount_),
-                    cursor_.ReadInt(state_) != 0);
+        record_.read();
+        const std::string_view texts[5] = {record_.text(0), record_.text(1), record_.text(2),
+                                           record_.text(3), record_.text(4)};
+        addOrderRow(list, totals, texts, record_.number(0), record_.number(1),
+                    record_.number(2) != 0);
     }
 
 private:
-    store::Field field(const char* name) const { return cursor_.FieldNumber(name); }
-
-    store::Cursor& cursor_;
-    store::Field number_, time_, table_, guests_, amount_, state_, operator_, remark_;
-    std::string texts_[5];
+    store::RecordReader record_;
 };
 
 // Ten years of orders must add up: the totals are 64-bit, and a sum beyond that shows as the
@@ -217,14 +214,12 @@ bool listOrdersOpenedBetween(app::Action& action, Listing& listing, const Day& f
                           "SELECT 单号, 时间, 台号, 操作, 备注, 人数, 金额, 状态 FROM 流水" +
                               (filter.empty() ? "" : " WHERE " + filter) + " ORDER BY rowid");
         ui::ListView::RowBurst list(orderList(action.app()));
-        std::string texts[5];
         while (rows.next()) {
-            texts[1] = rows.text(1);
-            const Day opened = openingDay(texts[1]);
+            const std::string_view time = rows.view(1);
+            const Day opened = openingDay(time);
             if (opened < first || last < opened) continue;
-            texts[0] = rows.text(0);
-            for (int column = 2; column < 5; ++column)
-                texts[column] = rows.text(column);
+            const std::string_view texts[5] = {rows.view(0), time, rows.view(2), rows.view(3),
+                                               rows.view(4)};
             addOrderRow(list, listing.totals, texts, rows.integer(5), rows.integer(6),
                         rows.integer(7) != 0);
         }

@@ -5,6 +5,7 @@
 #include "support/text_rules.h"
 #include "support/utf8.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -142,20 +143,29 @@ std::string Cursor::ReadText(const Field& field, bool* success) {
 }
 
 bool Cursor::ReadText(const Field& field, std::string& text) {
-    text.clear();
-    if (state_ == State::Closed || !table_) return false;
-    if (table_->readText(columnIndex(field), text)) return true;
-    alive(); // a cursor whose data was closed under it reads as closed from now on
-    return false;
+    const FieldRead read{columnIndex(field), true};
+    FieldValue value;
+    const bool done = ReadFields({&read, 1}, {&value, 1});
+    text.assign(value.text);
+    return done;
 }
 
 std::int64_t Cursor::ReadInt(const Field& field, bool* success) {
-    std::int64_t number = 0;
-    const bool read =
-        state_ != State::Closed && table_ && table_->readInt(columnIndex(field), number);
-    if (!read) alive();
-    if (success) *success = read;
-    return read ? number : 0;
+    const FieldRead read{columnIndex(field), false};
+    FieldValue value;
+    const bool done = ReadFields({&read, 1}, {&value, 1});
+    if (success) *success = done;
+    return value.number;
+}
+
+bool Cursor::ReadFields(std::span<const FieldRead> reads, std::span<FieldValue> values) {
+    if (state_ == State::Closed || !table_) {
+        std::ranges::fill(values, FieldValue{});
+        return false;
+    }
+    if (table_->readFields(reads, values)) return true;
+    alive(); // a cursor whose data was closed under it reads as closed from now on
+    return false;
 }
 
 bool Cursor::FindFirst(Where where) {

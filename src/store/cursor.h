@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -113,6 +114,10 @@ public:
     // The field's 1-based number in the open table, 0 when it has none: a walk names its fields
     // once instead of at every read.
     int FieldNumber(const Field& field) const { return columnIndex(field) + 1; }
+    // Several fields of the current record in one read, each as ReadText or ReadInt reads it
+    // (columns numbered from 0, FieldNumber less one); the texts stay where the engine holds
+    // them until the cursor moves or reads again. RecordReader names the fields.
+    bool ReadFields(std::span<const FieldRead> reads, std::span<FieldValue> values);
 
     // Positions on the first record, in table order, on which every condition holds: the record a
     // scan from the first would stop at. When there is none, the position is RecordCount() + 1.

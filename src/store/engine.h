@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,6 +27,19 @@ struct TableColumns {
     std::vector<std::string> affinities;
 };
 
+// A field of the current record to read: its column, as a text or as a whole number.
+struct FieldRead {
+    int column = -1;
+    bool asText = true;
+};
+
+// What a FieldRead gave. The text is a view into the engine's own copy of the record, good until
+// the cursor moves or reads again.
+struct FieldValue {
+    std::string_view text;
+    std::int64_t number = 0;
+};
+
 // What a cursor asks of the engine that holds its table: where the records are, reading the
 // current one, and writing. Columns are numbered from 0 in the order of TableColumns. Reads give
 // texts as the program sees them (empty when GBK cannot hold them) and numbers in 64 bits.
@@ -43,9 +57,10 @@ public:
     virtual int recordCount() = 0;
     virtual void placeAfterLast() = 0;
 
-    // The current record's field; false off a record, when it is gone, or when the data is.
-    virtual bool readText(int column, std::string& text) = 0;
-    virtual bool readInt(int column, std::int64_t& number) = 0;
+    // Fields of the current record, all from the same moment, into as many values; one that
+    // cannot be read gives the empty text and 0. False when one could not: off a record, when the record is gone, when
+    // the data is, or for a column the record does not have.
+    virtual bool readFields(std::span<const FieldRead> reads, std::span<FieldValue> values) = 0;
 
     // Places the cursor on each record the lookup lets through, in table order, among those
     // present at the start; stops when `visit` gives false or the cursor's data closes.
@@ -69,8 +84,8 @@ public:
     virtual bool change() = 0;
     virtual bool isNull(int column) const = 0;
     virtual std::int64_t integer(int column) const = 0;
-    // Empty when GBK cannot hold the text.
-    virtual std::string text(int column) const = 0;
+    // Empty when GBK cannot hold the text; good until the next step.
+    virtual std::string_view text(int column) const = 0;
 };
 
 // One engine holding the data: a file's or a server's. The database object picks it when the

@@ -52,18 +52,14 @@ Lookup::Lookup(std::vector<ColumnCondition> conditions, const std::vector<std::s
 
 bool Lookup::holdsOn(TableEngine& table) const {
     if (never_) return false;
-    std::string text;
     for (const ColumnCondition& condition : conditions_) {
         // A missing field reads as empty and 0; so does one that cannot be read.
-        if (const auto* wanted = std::get_if<std::string>(&condition.value)) {
-            text.clear();
-            if (condition.column >= 0) table.readText(condition.column, text);
-            if (text != *wanted) return false;
-        } else {
-            std::int64_t number = 0;
-            if (condition.column >= 0) table.readInt(condition.column, number);
-            if (number != std::get<int>(condition.value)) return false;
-        }
+        const auto* wanted = std::get_if<std::string>(&condition.value);
+        const FieldRead read{condition.column, wanted != nullptr};
+        FieldValue value;
+        if (condition.column >= 0) table.readFields({&read, 1}, {&value, 1});
+        if (wanted ? value.text != *wanted : value.number != std::get<int>(condition.value))
+            return false;
     }
     return true;
 }

@@ -40,6 +40,10 @@ std::int64_t Query::integer(int column) const {
 }
 
 std::string Query::text(int column) const {
+    return std::string(statement_->text(column));
+}
+
+std::string_view Query::view(int column) const {
     return statement_->text(column);
 }
 

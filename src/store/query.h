@@ -35,6 +35,9 @@ public:
     bool isNull(int column) const;
     std::int64_t integer(int column) const;
     std::string text(int column) const;
+    // The same text where the engine holds it, good until the next step: a read of many rows
+    // copies only what it keeps.
+    std::string_view view(int column) const;
 
 private:
     std::unique_ptr<StatementEngine> statement_;

@@ -239,36 +239,41 @@ void ServerCursor::hold(std::shared_ptr<const PgResult> rows, int row, std::uint
     current_.rowId = serverInteger(current_.rows->value(row, 0));
 }
 
-int ServerCursor::currentField(int column) {
+bool ServerCursor::holdCurrentRecord() {
     ServerSession* session = live();
-    if (!session || column < 0 || !onRecord()) return -1;
+    if (!session || !onRecord()) return false;
     if (walks_ == 0 || !current_.rows || current_.rowId != place_.rowId ||
         current_.changes != session->changes()) {
         current_ = {};
         auto row = session->run("SELECT rowid, * FROM " + table_ +
                                 " WHERE rowid = " + std::to_string(place_.rowId));
-        if (!row || row->rows() != 1) return -1;
+        if (!row || row->rows() != 1) return false;
         hold(std::make_shared<const PgResult>(std::move(*row)), 0, session->changes());
     }
-    // The row id first, then the table's columns, its own rowid among them.
-    int at = column + 1;
-    if (rowidColumn_ >= 0 && column >= rowidColumn_) ++at;
-    return at < current_.rows->columns() ? at : -1;
-}
-
-bool ServerCursor::readText(int column, std::string& text) {
-    const int at = currentField(column);
-    if (at < 0) return false;
-    const std::string_view value = current_.rows->value(current_.row, at);
-    if (support::isGbkText(value)) text.assign(value);
     return true;
 }
 
-bool ServerCursor::readInt(int column, std::int64_t& number) {
-    const int at = currentField(column);
-    if (at < 0) return false;
-    number = serverInteger(current_.rows->value(current_.row, at));
-    return true;
+bool ServerCursor::readFields(std::span<const FieldRead> reads, std::span<FieldValue> values) {
+    std::ranges::fill(values, FieldValue{});
+    if (!holdCurrentRecord()) return false;
+    const PgResult& rows = *current_.rows;
+    bool all = true;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        const int column = reads[i].column;
+        // The row id first, then the table's columns, its own rowid among them.
+        int at = column + 1;
+        if (rowidColumn_ >= 0 && column >= rowidColumn_) ++at;
+        if (column < 0 || at >= rows.columns()) {
+            all = false;
+            continue;
+        }
+        const std::string_view value = rows.value(current_.row, at);
+        if (!reads[i].asText)
+            values[i].number = serverInteger(value);
+        else if (support::isGbkText(value))
+            values[i].text = value;
+    }
+    return all;
 }
 
 void ServerCursor::walk(const Lookup& lookup, const std::function<bool()>& visit) {

@@ -46,8 +46,7 @@ public:
     int position() override;
     int recordCount() override;
     void placeAfterLast() override { place_ = {Place::Kind::After, 0, {}}; }
-    bool readText(int column, std::string& text) override;
-    bool readInt(int column, std::int64_t& number) override;
+    bool readFields(std::span<const FieldRead> reads, std::span<FieldValue> values) override;
     void walk(const Lookup& lookup, const std::function<bool()>& visit) override;
     bool commit(bool adding, const std::vector<PendingValue>& pending) override;
     bool deleteCurrent() override;
@@ -66,9 +65,9 @@ private:
     const std::vector<std::int64_t>* ids();
     // Takes row `row` of the rows read, with the connection's changes then, as the current record.
     void hold(std::shared_ptr<const PgResult> rows, int row, std::uint64_t changes);
-    // Where the current record's field is in the rows held, read afresh when they may be stale;
-    // -1 when there is none.
-    int currentField(int column);
+    // The current record among the rows held, read afresh when they may be stale; false when
+    // there is none.
+    bool holdCurrentRecord();
     // After a change of the cursor's own: the snapshot is of now, and the position keeps its
     // number on the records of now.
     void renewAfterCommit(bool adding, std::optional<std::int64_t> added);

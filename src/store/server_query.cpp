@@ -52,9 +52,9 @@ std::int64_t ServerQuery::integer(int column) const {
     return serverInteger(rows_->value(row_, column));
 }
 
-std::string ServerQuery::text(int column) const {
+std::string_view ServerQuery::text(int column) const {
     const std::string_view value = rows_->value(row_, column);
-    return support::isGbkText(value) ? std::string(value) : std::string();
+    return support::isGbkText(value) ? value : std::string_view();
 }
 
 } // namespace store

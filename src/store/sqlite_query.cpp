@@ -59,13 +59,13 @@ std::int64_t SqliteQuery::integer(int column) const {
     return sqlite3_column_int64(statement_.get(), column);
 }
 
-std::string SqliteQuery::text(int column) const {
+std::string_view SqliteQuery::text(int column) const {
     const auto* bytes =
         reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
     if (!bytes) return {};
-    std::string value(bytes,
-                      static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column)));
-    return support::isGbkText(value) ? value : std::string();
+    const std::string_view value(
+        bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column)));
+    return support::isGbkText(value) ? value : std::string_view();
 }
 
 } // namespace store

@@ -1,14 +1,8 @@
 #include "store/sqlite_record.h"
 
-#include "support/gbk.h"
-
 #include <sqlite3.h>
 
 namespace store {
-
-std::string StoredValue::text() const {
-    return !isNull && support::isGbkText(bytes) ? bytes : std::string();
-}
 
 Record Record::read(sqlite3_stmt* statement) {
     Record record;

@@ -8,15 +8,12 @@ struct sqlite3_stmt;
 
 namespace store {
 
-// A stored value as the cursor's reads give it: its text and its whole number, each converted by
-// the engine exactly as a read of that single field converts it.
+// A stored value: its text as stored and its whole number, each converted by the engine exactly
+// as a read of that single field converts it. A read gives the text only where GBK holds it.
 struct StoredValue {
     bool isNull = true;
     std::string bytes;
     std::int64_t number = 0;
-
-    // The text a read gives: empty for NULL and for texts the code page of the data cannot hold.
-    std::string text() const;
 };
 
 // One record as read at one moment.

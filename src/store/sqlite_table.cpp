@@ -5,6 +5,7 @@
 #include "support/gbk.h"
 #include "support/text_rules.h"
 
+#include <algorithm>
 #include <limits>
 #include <sqlite3.h>
 #include <type_traits>
@@ -14,10 +15,10 @@ namespace store {
 namespace {
 
 // A stored text as it reads: empty when GBK cannot hold it.
-void storeText(const unsigned char* text, int bytes, std::string& into) {
-    if (!text) return;
-    std::string_view value(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
-    if (support::isGbkText(value)) into.assign(value);
+// A stored text as a read gives it: empty when GBK cannot hold it.
+std::string_view checkedText(const char* text, int bytes) {
+    const std::string_view value(text, static_cast<std::size_t>(bytes));
+    return support::isGbkText(value) ? value : std::string_view();
 }
 
 // The affinity the engine gives a column declared with this type.
@@ -209,38 +210,42 @@ bool SqliteTable::deleteWhere(const Lookup& lookup) {
     return allDeleted;
 }
 
-bool SqliteTable::readText(int column, std::string& text) {
-    return readCurrent(
-        column,
-        [&](sqlite3_stmt* statement, int index) {
-            storeText(sqlite3_column_text(statement, index), sqlite3_column_bytes(statement, index),
-                      text);
-        },
-        [&](const StoredValue& value) { text = value.text(); });
-}
-
-bool SqliteTable::readInt(int column, std::int64_t& number) {
-    return readCurrent(
-        column,
-        [&](sqlite3_stmt* statement, int index) {
-            number = sqlite3_column_int64(statement, index);
-        },
-        [&](const StoredValue& value) { number = value.number; });
-}
-
-template <typename FromStatement, typename FromRecord>
-bool SqliteTable::readCurrent(int column, FromStatement&& fromStatement, FromRecord&& fromRecord) {
-    if (column < 0 || place_.kind != Place::Kind::On || connection_.expired()) return false;
+bool SqliteTable::readFields(std::span<const FieldRead> reads, std::span<FieldValue> values) {
+    std::ranges::fill(values, FieldValue{});
+    if (place_.kind != Place::Kind::On || connection_.expired()) return false;
+    bool all = true;
     if (walkRow_.statement && walkRow_.rowId == place_.rowId &&
         walkRow_.connection->changes() == walkRow_.changes) {
-        if (column + 1 >= walkRow_.columns) return false;
-        fromStatement(walkRow_.statement, column + 1);
-        return true;
+        sqlite3_stmt* const statement = walkRow_.statement;
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            const int index = reads[i].column + 1; // the row id first
+            if (index <= 0 || index >= walkRow_.columns) {
+                all = false;
+            } else if (reads[i].asText) {
+                const auto* text = sqlite3_column_text(statement, index);
+                if (text) values[i].text = checkedText(reinterpret_cast<const char*>(text),
+                                                       sqlite3_column_bytes(statement, index));
+            } else {
+                values[i].number = sqlite3_column_int64(statement, index);
+            }
+        }
+        return all;
     }
-    const std::optional<Record> record = freshRecord();
-    if (!record || static_cast<std::size_t>(column) >= record->values.size()) return false;
-    fromRecord(record->values[static_cast<std::size_t>(column)]);
-    return true;
+    heldRecord_ = freshRecord();
+    if (!heldRecord_) return false;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        const auto column = static_cast<std::size_t>(reads[i].column);
+        if (reads[i].column < 0 || column >= heldRecord_->values.size()) {
+            all = false;
+            continue;
+        }
+        const StoredValue& value = heldRecord_->values[column];
+        if (!reads[i].asText)
+            values[i].number = value.number;
+        else if (!value.isNull)
+            values[i].text = checkedText(value.bytes.data(), static_cast<int>(value.bytes.size()));
+    }
+    return all;
 }
 
 void SqliteTable::placeAt(int recordNumber) {

@@ -38,8 +38,7 @@ public:
     int position() override;
     int recordCount() override;
     void placeAfterLast() override { place_ = {Place::Kind::After, 0, {}}; }
-    bool readText(int column, std::string& text) override;
-    bool readInt(int column, std::int64_t& number) override;
+    bool readFields(std::span<const FieldRead> reads, std::span<FieldValue> values) override;
     void walk(const Lookup& lookup, const std::function<bool()>& visit) override;
     bool commit(bool adding, const std::vector<PendingValue>& pending) override;
     bool deleteCurrent() override;
@@ -57,10 +56,6 @@ private:
     std::shared_ptr<Connection> liveConnection() const { return connection_.lock(); }
     void placeAt(int recordNumber);
     const std::vector<std::int64_t>* snapshot();
-    // Reads a field of the current record: straight from the walk's statement while the walk
-    // stands on it and nothing has changed since, else from the record read afresh.
-    template <typename FromStatement, typename FromRecord>
-    bool readCurrent(int column, FromStatement&& fromStatement, FromRecord&& fromRecord);
     // The current record as the file holds it now; nothing when it is gone.
     std::optional<Record> freshRecord();
 
@@ -81,6 +76,8 @@ private:
     };
     WalkRow walkRow_;
     Statement readRecord_;
+    // The record last read afresh, which the texts of that read point into.
+    std::optional<Record> heldRecord_;
 };
 
 } // namespace store

@@ -1,5 +1,7 @@
 #include "support/text_rules.h"
 
+#include <charconv>
+
 #include "support/utf8.h"
 
 #include <algorithm>
@@ -75,6 +77,11 @@ std::optional<std::int64_t> digitsValue(std::string_view text) {
 
 std::string numberText(long long number) {
     return std::to_string(number);
+}
+
+std::string_view numberInto(char (&buffer)[24], long long number) {
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return {buffer, static_cast<std::size_t>(written.ptr - buffer)};
 }
 
 bool isBlank(std::string_view text) {

@@ -19,6 +19,9 @@ std::optional<std::int64_t> digitsValue(std::string_view text);
 
 // Plain decimal with a leading "-" when negative.
 std::string numberText(long long number);
+// The same text written into `buffer`, without an allocation: a list of years of orders writes
+// two numbers a row.
+std::string_view numberInto(char (&buffer)[24], long long number);
 
 // Nothing is left once every ASCII space and every full-width space (U+3000) is removed.
 bool isBlank(std::string_view text);

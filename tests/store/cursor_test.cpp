@@ -1,10 +1,12 @@
 #include "store/both_engines.h"
 #include "store/cursor.h"
 #include "store/database.h"
+#include "store/record_reader.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -228,6 +230,55 @@ TEST_P(CursorTest, TextsOutsideGbkReadEmptyAndAreStoredAsNull) {
     EXPECT_TRUE(ok);
     table.Skip();
     EXPECT_EQ(table.ReadText("a"), "好");
+}
+
+// A record read whole gives what reading its fields one by one gives, inside a walk and out of it:
+// a field the table lacks reads empty while the others still read, and a record gone reads as
+// nothing at all.
+TEST_P(CursorTest, ARecordReadWholeReadsAsItsFieldsOneByOne) {
+    ASSERT_TRUE(menu.GoTo(2));
+    ASSERT_TRUE(menu.BeginEdit());
+    ASSERT_TRUE(menu.Write("备注", "12元5角"));
+    ASSERT_TRUE(menu.Commit());
+    store::RecordReader record(menu, {"名称", "备注", "Qty"}, {"Qty", "备注", "没有"});
+    std::vector<std::string> wholeReads;
+    std::vector<std::string> singleReads;
+    const auto readBoth = [&] {
+        const bool whole = record.read();
+        wholeReads.push_back(std::string(record.text(0)) + "|" + std::string(record.text(1)) +
+                             "|" + std::string(record.text(2)) + "|" +
+                             std::to_string(record.number(0)) + "|" +
+                             std::to_string(record.number(1)) + "|" +
+                             std::to_string(record.number(2)) + (whole ? "" : "|partly"));
+        singleReads.push_back(menu.ReadText("名称") + "|" + menu.ReadText("备注") + "|" +
+                              menu.ReadText("Qty") + "|" + std::to_string(menu.ReadInt("Qty")) +
+                              "|" + std::to_string(menu.ReadInt("备注")) + "|" +
+                              std::to_string(menu.ReadInt("没有")) + "|partly");
+    };
+    menu.ForEachRecord(readBoth);
+    ASSERT_TRUE(menu.GoTo(2));
+    readBoth();
+    EXPECT_EQ(wholeReads, singleReads);
+    EXPECT_EQ(wholeReads[1], "面条|12元5角|2|2|12|0|partly");
+    EXPECT_EQ(wholeReads[3], wholeReads[1]);
+
+    // Read outside a walk, the record is read afresh: another cursor's change shows at once, and
+    // a record deleted by it reads as nothing.
+    Cursor other;
+    ASSERT_TRUE(other.Open("菜单", db));
+    ASSERT_TRUE(other.GoTo(2));
+    ASSERT_TRUE(other.BeginEdit());
+    ASSERT_TRUE(other.Write("名称", std::string("炒") + kEmoji));
+    ASSERT_TRUE(other.Commit());
+    EXPECT_FALSE(record.read());
+    EXPECT_EQ(record.text(0), "") << "GBK cannot hold it";
+    EXPECT_EQ(record.number(0), 2);
+    ASSERT_TRUE(other.GoTo(2));
+    ASSERT_TRUE(other.Delete());
+    EXPECT_FALSE(record.read());
+    EXPECT_EQ(record.text(2), "");
+    EXPECT_EQ(record.number(0), 0);
+    EXPECT_TRUE(menu.IsOpen()) << "a record gone is no closed data";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, CursorTest, testing_support::bothEngines(),

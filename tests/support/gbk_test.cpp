@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 TEST(Gbk, ConvertsBothWays) {
@@ -55,6 +58,35 @@ TEST(Gbk, TheCheckAgreesWithTheConverterOnEveryCharacterOfTheBasicPlane) {
         ASSERT_EQ(support::isGbkText("Table 12" + character + "号桌 seat"), converts)
             << std::hex << static_cast<unsigned>(code);
     }
+}
+
+// ASCII and the common ideographs go many bytes at a time, and the last bytes of a text are read
+// together: a character is judged the same at every place among ASCII or ideographs, before and
+// after, whatever the length of the text. (The overlong form of the middle dot comes after the
+// middle dot, whose answer is kept by then.)
+TEST(Gbk, ACharacterIsJudgedTheSameWhereverItStands) {
+    const std::pair<std::string, bool> characters[] = {
+        {"桌", true},       {"一", true},          {"零", true},   {"\uFF1A", true},
+        {"\u00B7", true},   {"\u3000", true},      {"😀", false},  {"\u0E01", false},
+        {"\xE4\xB8", false}, {"\xFF", false},       {"\xC0\x80", false}, {"\x80", false},
+        {"\xED\xA0\x80", false}, {"\xE5\x8E", false}, {"\xE0\x82\xB7", false}};
+    const auto filler = [](const char* unit, std::size_t count) {
+        std::string text;
+        for (std::size_t n = 0; n < count; ++n)
+            text += unit;
+        return text;
+    };
+    for (const auto& [character, held] : characters)
+        for (const char* unit : {"a", "年", "7年"})
+            for (std::size_t before = 0; before <= 12; ++before)
+                for (std::size_t after = 0; after <= 12; ++after) {
+                    const std::string text = filler(unit, before) + character +
+                                             filler(after % 2 ? "号" : "9", after);
+                    ASSERT_EQ(support::isGbkText(text), held)
+                        << unit << " " << before << " " << after;
+                    ASSERT_EQ(support::isGbkText(text + "z"), held)
+                        << unit << " " << before << " " << after;
+                }
 }
 
 } // namespace
