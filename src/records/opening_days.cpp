@@ -2,6 +2,7 @@
 
 #include "store/schema.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <vector>
@@ -151,14 +152,25 @@ Day openingDay(std::string_view timeText) {
 std::string openingDayFilter(const Day& first, const Day& last) {
     if (first <= kEarliest) return {};
     const std::string time = store::schema::orders::kTime;
+    // A readable text begins with its year's digits, so one of a year in the range begins with
+    // one of those years, written in four places or, before 1000, in three: the engine answers
+    // that from the text's first characters and leaves out the other years' orders at once. (A
+    // file may hold the time as bytes, which a read takes for text and LIKE does not: cast, they
+    // are text to LIKE too.)
+    const std::string timeText = "CAST(" + time + " AS TEXT)";
+    std::vector<std::string> years;
+    const int lastYear = last < first ? 0 : std::min(std::get<0>(last), 9999);
+    for (const std::string& pattern : numberPatterns(std::get<0>(first), lastYear, 4))
+        for (const std::string& year : writtenForms(pattern))
+            years.push_back(timeText + " LIKE '" + year + "%'");
+    if (years.empty()) return "1 = 0";
     Prefixes prefixes;
     prefixes.addRange(first, last);
     std::vector<std::string> conditions;
     for (const std::string& pattern : prefixes.patterns())
         conditions.push_back(time + " LIKE '" + pattern + "'");
     conditions.push_back(time + " NOT LIKE '%年%月%日%'");
-    conditions.push_back(time + " IS NULL");
-    return anyOf(conditions, 0, conditions.size());
+    return anyOf(years, 0, years.size()) + " AND " + anyOf(conditions, 0, conditions.size());
 }
 
 } // namespace records

@@ -211,26 +211,33 @@ bool SqliteTable::deleteWhere(const Lookup& lookup) {
 }
 
 bool SqliteTable::readFields(std::span<const FieldRead> reads, std::span<FieldValue> values) {
-    std::ranges::fill(values, FieldValue{});
-    if (place_.kind != Place::Kind::On || connection_.expired()) return false;
+    if (place_.kind != Place::Kind::On || connection_.expired()) {
+        std::ranges::fill(values, FieldValue{});
+        return false;
+    }
     bool all = true;
     if (walkRow_.statement && walkRow_.rowId == place_.rowId &&
         walkRow_.connection->changes() == walkRow_.changes) {
         sqlite3_stmt* const statement = walkRow_.statement;
         for (std::size_t i = 0; i < reads.size(); ++i) {
             const int index = reads[i].column + 1; // the row id first
+            FieldValue& value = values[i];
             if (index <= 0 || index >= walkRow_.columns) {
+                value = {};
                 all = false;
             } else if (reads[i].asText) {
                 const auto* text = sqlite3_column_text(statement, index);
-                if (text) values[i].text = checkedText(reinterpret_cast<const char*>(text),
-                                                       sqlite3_column_bytes(statement, index));
+                value = {text ? checkedText(reinterpret_cast<const char*>(text),
+                                            sqlite3_column_bytes(statement, index))
+                              : std::string_view(),
+                         0};
             } else {
-                values[i].number = sqlite3_column_int64(statement, index);
+                value = {{}, sqlite3_column_int64(statement, index)};
             }
         }
         return all;
     }
+    std::ranges::fill(values, FieldValue{});
     heldRecord_ = freshRecord();
     if (!heldRecord_) return false;
     for (std::size_t i = 0; i < reads.size(); ++i) {
@@ -284,7 +291,7 @@ void SqliteTable::walk(const Lookup& lookup, const std::function<bool()>& visit)
     const bool filtered = lookup.filters();
     Statement query(*connection, "SELECT _ROWID_, * FROM " + table_ + " WHERE " +
                                      (filtered ? lookup.filter() + " ORDER BY +_ROWID_"
-                                               : "_ROWID_ > ? AND _ROWID_ <= ? ORDER BY _ROWID_"));
+                                               : "_ROWID_ > ? ORDER BY _ROWID_"));
     if (!query.prepared()) return;
     const int columns = sqlite3_column_count(query.get());
 
@@ -304,7 +311,6 @@ void SqliteTable::walk(const Lookup& lookup, const std::function<bool()>& visit)
                 bindFilter(query.get(), lookup);
             } else {
                 sqlite3_bind_int64(query.get(), 1, after);
-                sqlite3_bind_int64(query.get(), 2, last);
             }
             start = false;
         }

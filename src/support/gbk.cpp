@@ -77,8 +77,13 @@ std::optional<std::string> gbkToUtf8(std::string_view gbk) {
 
 namespace {
 
+// The answers of this thread's converter, made on the first need; read through a plain pointer,
+// which costs no check of its own at every read.
+constinit thread_local HeldByGbk* knownAnswers = nullptr;
+
 std::vector<HeldByGbk>& knownCharacters() {
     thread_local std::vector<HeldByGbk> known(0x10000, HeldByGbk::Unknown);
+    knownAnswers = known.data();
     return known;
 }
 
@@ -215,7 +220,7 @@ bool wholeCharacters(const Sixteen& bytes) {
 [[gnu::noinline]] bool heldLeading(std::string_view utf8, std::size_t offset,
                                    std::uint32_t leads) {
     const auto* const bytes = reinterpret_cast<const unsigned char*>(utf8.data()) + offset;
-    const HeldByGbk* const known = knownCharacters().data();
+    const HeldByGbk* const known = knownAnswers ? knownAnswers : knownCharacters().data();
     for (; leads != 0; leads &= leads - 1) {
         const auto place = static_cast<std::size_t>(std::countr_zero(leads));
         const unsigned char* const at = bytes + place;
