@@ -1,6 +1,7 @@
 #include "ui/row_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -148,13 +149,44 @@ std::size_t RowStore::packedSize(const Texts& texts, std::size_t emptyCells) {
     return size;
 }
 
+namespace {
+
+// The bytes of a short text without a call: the cells of a list are mostly a few bytes long.
+void copyText(char* out, std::string_view text) {
+    const std::size_t size = text.size();
+    const char* in = text.data();
+    if (size > 16) {
+        std::memcpy(out, in, size);
+    } else if (size >= 8) {
+        // Two words of eight that overlap where the text is shorter than sixteen.
+        std::uint64_t first;
+        std::uint64_t last;
+        std::memcpy(&first, in, 8);
+        std::memcpy(&last, in + size - 8, 8);
+        std::memcpy(out, &first, 8);
+        std::memcpy(out + size - 8, &last, 8);
+    } else if (size >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, in, 4);
+        std::memcpy(&last, in + size - 4, 4);
+        std::memcpy(out, &first, 4);
+        std::memcpy(out + size - 4, &last, 4);
+    } else {
+        for (std::size_t at = 0; at < size; ++at)
+            out[at] = in[at];
+    }
+}
+
+} // namespace
+
 template <typename Texts> const char* RowStore::pack(const Texts& texts, std::size_t emptyCells) {
     const std::size_t size = packedSize(texts, emptyCells);
     char* const start = allot(size);
     char* out = putLength(start, std::size(texts) + emptyCells);
     for (const std::string_view text : texts) {
         out = putLength(out, text.size());
-        if (!text.empty()) std::memcpy(out, text.data(), text.size());
+        copyText(out, text);
         out += text.size();
     }
     std::memset(out, 0, emptyCells); // each an empty text: its length, 0

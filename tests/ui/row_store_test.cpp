@@ -34,6 +34,16 @@ TEST(RowStore, CellsKeepTheirTextsWhateverTheirNeighboursBecome) {
     rows.set(0, 1, "短");
     EXPECT_EQ(rowOf(rows, 0, 4), (std::vector<std::string>{"序号", "短", "", withNul}));
 
+    // Each length of a short text, copied among neighbours of every other length.
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::vector<std::string> texts;
+        for (std::size_t cell = 0; cell < 4; ++cell)
+            texts.push_back(std::string((length + cell * 7) % 41, static_cast<char>('k' + cell)));
+        ui::RowStore lengths;
+        lengths.insert(0, 4, {texts[0], texts[1], texts[2], texts[3]});
+        EXPECT_EQ(rowOf(lengths, 0, 4), texts) << length;
+    }
+
     rows.set(0, 6, "末");
     EXPECT_EQ(rowOf(rows, 0, 8),
               (std::vector<std::string>{"序号", "短", "", withNul, "", "", "末", ""}));
