@@ -34,8 +34,7 @@ std::string App::databasePath() const {
 }
 
 std::string App::databaseName() const {
-    return databaseSetting.engine == store::Engine::Postgres ? databaseSetting.describe()
-                                                             : databasePath();
+    return databaseSetting.dataName(databasePath());
 }
 
 bool App::openData(store::Database& into) const {

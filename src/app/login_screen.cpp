@@ -15,7 +15,7 @@ namespace users = store::schema::users;
 // read.
 void reportDatabaseFailure(Action& action) {
     App& app = action.app();
-    if (!app.database.IsOpen() && app.databaseSetting.engine == store::Engine::Postgres)
+    if (!app.database.IsOpen() && app.databaseSetting.onServer())
         app.message(app.loginScreen, "无法连接数据库服务器：" + app.databaseName() + "，请检查！",
                     ui::kErrorBox);
     else if (!app.database.IsOpen())

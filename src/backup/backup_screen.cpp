@@ -281,7 +281,7 @@ void backUpOnRequest(app::App& app, ScreenState& state) {
 }
 
 bool dataOnServer(const app::App& app) {
-    return app.databaseSetting.engine == store::Engine::Postgres;
+    return app.databaseSetting.onServer();
 }
 
 void openScreen(app::App& app, const std::shared_ptr<ScreenState>& state) {

@@ -52,7 +52,7 @@ std::optional<store::DatabaseSetting> serverSetting(const std::optional<std::str
                   << '\n';
         return std::nullopt;
     }
-    if (found.read.setting->engine != store::Engine::Postgres) {
+    if (!found.read.setting->onServer()) {
         std::cerr << "配置文件 " << found.file.string() << " 没有指定 PostgreSQL 服务器\n";
         return std::nullopt;
     }

@@ -23,6 +23,12 @@ struct DatabaseSetting {
     std::string connectionString() const;
     // "PostgreSQL veltrano@192.168.1.10:5432", for messages: never the password.
     std::string describe() const;
+    // Whether the data is on a server that several counters share, not in a file of this one.
+    bool onServer() const { return engine == Engine::Postgres; }
+    // The data as staff are told of it: the server as describe() gives it, or the file's path.
+    std::string dataName(const std::string& filePath) const {
+        return onServer() ? describe() : filePath;
+    }
 };
 
 struct ReadSetting {
