@@ -294,6 +294,10 @@ void SqliteTable::walk(const Lookup& lookup, const std::function<bool()>& visit)
                                                : "_ROWID_ > ? ORDER BY _ROWID_"));
     if (!query.prepared()) return;
     const int columns = sqlite3_column_count(query.get());
+    // The visits may close the database: the walk holds the connection only through the cursor's
+    // weak hold, and looks at it again after each visit.
+    const Connection* const open = connection.get();
+    connection.reset();
 
     struct Restore {
         WalkRow& row;
@@ -322,13 +326,12 @@ void SqliteTable::walk(const Lookup& lookup, const std::function<bool()>& visit)
         if (!snapshot_.held(rowId)) continue;
 
         place_ = {Place::Kind::On, rowId, {}};
-        walkRow_ = {query.get(), columns, rowId, connection.get(), connection->changes()};
+        walkRow_ = {query.get(), columns, rowId, open, open->changes()};
         if (!lookup.holdsOn(*this)) continue;
-        connection.reset(); // the visit may close the database
         if (!visit()) return;
-        connection = connection_.lock();
-        if (!connection) return;
-        start = connection->changes() != walkRow_.changes;
+        // A connection closed by the visit is gone, and `open` with it.
+        if (connection_.expired()) return;
+        start = open->changes() != walkRow_.changes;
     }
 }
 
