@@ -151,31 +151,28 @@ std::size_t RowStore::packedSize(const Texts& texts, std::size_t emptyCells) {
 
 namespace {
 
+// A text of one to two words' length, copied as two words that overlap where it is shorter.
+template <typename Word> void copyInTwoWords(char* out, const char* in, std::size_t size) {
+    Word first;
+    Word last;
+    std::memcpy(&first, in, sizeof first);
+    std::memcpy(&last, in + size - sizeof last, sizeof last);
+    std::memcpy(out, &first, sizeof first);
+    std::memcpy(out + size - sizeof last, &last, sizeof last);
+}
+
 // The bytes of a short text without a call: the cells of a list are mostly a few bytes long.
 void copyText(char* out, std::string_view text) {
     const std::size_t size = text.size();
-    const char* in = text.data();
-    if (size > 16) {
-        std::memcpy(out, in, size);
-    } else if (size >= 8) {
-        // Two words of eight that overlap where the text is shorter than sixteen.
-        std::uint64_t first;
-        std::uint64_t last;
-        std::memcpy(&first, in, 8);
-        std::memcpy(&last, in + size - 8, 8);
-        std::memcpy(out, &first, 8);
-        std::memcpy(out + size - 8, &last, 8);
-    } else if (size >= 4) {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::memcpy(&first, in, 4);
-        std::memcpy(&last, in + size - 4, 4);
-        std::memcpy(out, &first, 4);
-        std::memcpy(out + size - 4, &last, 4);
-    } else {
+    if (size > 16)
+        std::memcpy(out, text.data(), size);
+    else if (size >= 8)
+        copyInTwoWords<std::uint64_t>(out, text.data(), size);
+    else if (size >= 4)
+        copyInTwoWords<std::uint32_t>(out, text.data(), size);
+    else
         for (std::size_t at = 0; at < size; ++at)
-            out[at] = in[at];
-    }
+            out[at] = text[at];
 }
 
 } // namespace
