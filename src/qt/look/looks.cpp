@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSvgRenderer>
 #include <algorithm>
 #include <utility>
 
@@ -17,7 +16,7 @@
 // has to be used outside any namespace.
 static void initLookResources() {
     static const bool done = [] {
-        Q_INIT_RESOURCE(looks);
+        Q_INIT_RESOURCE(look_pictures);
         return true;
     }();
     (void)done;
@@ -102,13 +101,13 @@ QAbstractSpinBox::up-button:hover,
 QAbstractSpinBox::down-button:hover {
     background-color: $hoverBottom;
 }
-QAbstractSpinBox::up-arrow { image: url(:/look/arrow_up.svg); width: 7px; height: 7px; }
-QAbstractSpinBox::down-arrow { image: url(:/look/arrow_down.svg); width: 7px; height: 7px; }
+QAbstractSpinBox::up-arrow { image: url(:/look/7/arrow_up.png); width: 7px; height: 7px; }
+QAbstractSpinBox::down-arrow { image: url(:/look/7/arrow_down.png); width: 7px; height: 7px; }
 QAbstractSpinBox::up-arrow:disabled, QAbstractSpinBox::up-arrow:off {
-    image: url(:/look/arrow_up_disabled.svg);
+    image: url(:/look/7/arrow_up_disabled.png);
 }
 QAbstractSpinBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:off {
-    image: url(:/look/arrow_down_disabled.svg);
+    image: url(:/look/7/arrow_down_disabled.png);
 }
 /* The drop-down's own edge parts the date from the button: no padding is needed there. */
 QDateEdit, QDateTimeEdit { padding-right: 0px; }
@@ -122,12 +121,12 @@ QDateEdit::drop-down, QDateTimeEdit::drop-down {
         stop:1 $buttonBottom);
 }
 QDateEdit::down-arrow, QDateTimeEdit::down-arrow {
-    image: url(:/look/arrow_down.svg);
+    image: url(:/look/9/arrow_down.png);
     width: 9px;
     height: 9px;
 }
 QDateEdit::down-arrow:disabled, QDateTimeEdit::down-arrow:disabled {
-    image: url(:/look/arrow_down_disabled.svg);
+    image: url(:/look/9/arrow_down_disabled.png);
 }
 
 QComboBox {
@@ -160,8 +159,8 @@ QComboBox::drop-down:disabled {
     background-color: $disabledBack;
     border-left-color: $disabledBorder;
 }
-QComboBox::down-arrow { image: url(:/look/arrow_down.svg); width: 9px; height: 9px; }
-QComboBox::down-arrow:disabled { image: url(:/look/arrow_down_disabled.svg); }
+QComboBox::down-arrow { image: url(:/look/9/arrow_down.png); width: 9px; height: 9px; }
+QComboBox::down-arrow:disabled { image: url(:/look/9/arrow_down_disabled.png); }
 QComboBox QAbstractItemView {
     color: $menuText;
     background-color: $menuBack;
@@ -468,13 +467,16 @@ QString fill(const QString& sheet, const QHash<QString, QString>& values) {
     return out;
 }
 
-// Empty for a name the program has no picture for, so the renderer never complains about it;
-// a name is a plain word, never a path into other parts of the resource.
-QString svgPath(const QString& name) {
+// The sides the pictures are drawn at when the program is built.
+constexpr int kIconSides[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
+
+// The picture drawn at `side`; empty for a name the program has no picture for. A name is a
+// plain word, never a path into other parts of the resource.
+QString picturePath(const QString& name, int side) {
     initLookResources();
     static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_]+$"));
     if (!plainName.match(name).hasMatch()) return {};
-    const QString path = QStringLiteral(":/icons/%1.svg").arg(name);
+    const QString path = QStringLiteral(":/icons/%1/%2.png").arg(side).arg(name);
     return QFile::exists(path) ? path : QString();
 }
 
@@ -531,29 +533,34 @@ bool applyLook(int index) {
 }
 
 QIcon icon(const QString& name) {
-    const QString path = svgPath(name);
-    if (path.isEmpty() || !QSvgRenderer(path).isValid()) return {};
-    // Drawn ahead at the sizes a toolbar, a menu and a window title ask for, so no size is a
-    // blurred scaling of another.
+    // Drawn at the sizes a toolbar, a menu and a window title ask for, so no size is a blurred
+    // scaling of another.
     QIcon result;
-    for (const int side : {16, 20, 24, 32, 40, 48, 64, 128, 256})
-        result.addPixmap(iconPixmap(name, QSize(side, side)));
+    for (const int side : kIconSides) {
+        const QString path = picturePath(name, side);
+        if (path.isEmpty()) return {};
+        result.addFile(path, QSize(side, side));
+    }
     return result;
 }
 
 QPixmap iconPixmap(const QString& name, QSize size) {
-    const QString path = svgPath(name);
-    if (size.isEmpty() || path.isEmpty()) return {};
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid()) return {};
+    if (size.isEmpty()) return {};
+    // Square pictures stay square in a box of another shape, centred; a side the pictures were
+    // not drawn at is made from the next larger one.
+    const int side = std::min(size.width(), size.height());
+    const int* drawn = std::lower_bound(std::begin(kIconSides), std::end(kIconSides), side);
+    const QString path = picturePath(name, drawn == std::end(kIconSides) ? *(drawn - 1) : *drawn);
+    if (path.isEmpty()) return {};
+    QImage picture(path);
+    if (picture.isNull()) return {};
+    if (picture.width() != side)
+        picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    // Square pictures stay square in a box of another shape, centred.
-    const int side = std::min(size.width(), size.height());
-    const QRectF target((size.width() - side) / 2.0, (size.height() - side) / 2.0, side, side);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, target);
+    painter.drawImage(QPoint((size.width() - side) / 2, (size.height() - side) / 2),
+                      picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     painter.end();
     return QPixmap::fromImage(image);
 }

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
-#include <QSvgRenderer>
 #include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -61,7 +61,10 @@ TEST(LookIcons, EveryIconIsAValidColourPictureWithATransparentBackground) {
         SCOPED_TRACE(name);
         const QIcon icon = qtui::icon(QString::fromLatin1(name));
         ASSERT_FALSE(icon.isNull());
-        EXPECT_TRUE(QSvgRenderer(QStringLiteral(":/icons/%1.svg").arg(name)).isValid());
+        // Drawn when the program was built, at each side the screens ask for.
+        for (const int side : {16, 20, 24, 32, 40, 48, 64, 128, 256})
+            EXPECT_EQ(QImage(QStringLiteral(":/icons/%1/%2.png").arg(side).arg(name)).size(),
+                      QSize(side, side));
         for (const int side : {24, 32, 48}) {
             SCOPED_TRACE(side);
             const QPixmap pixmap = qtui::iconPixmap(QString::fromLatin1(name), QSize(side, side));
@@ -76,6 +79,21 @@ TEST(LookIcons, EveryIconIsAValidColourPictureWithATransparentBackground) {
         ASSERT_FALSE(fromIcon.isNull());
         EXPECT_GT(countPixels(fromIcon.toImage()).opaque, 32 * 32 / 8);
     }
+}
+
+// The arrows the style sheets show are pictures drawn when the program was built, at their size
+// and at twice it for screens of double density.
+TEST(LookIcons, EveryPictureAStyleSheetNamesIsThere) {
+    static const QRegularExpression url(QStringLiteral("url\\((:[^)]+)\\.png\\)"));
+    int named = 0;
+    for (int look = 0; look < qtui::lookCount(); ++look)
+        for (const QRegularExpressionMatch& match : url.globalMatch(qtui::lookStyleSheet(look))) {
+            ++named;
+            const QString path = match.captured(1);
+            EXPECT_FALSE(QImage(path + QStringLiteral(".png")).isNull()) << path.toStdString();
+            EXPECT_FALSE(QImage(path + QStringLiteral("@2x.png")).isNull()) << path.toStdString();
+        }
+    EXPECT_GE(named, 5 * 8) << "every look names its arrows";
 }
 
 TEST(LookIcons, EveryNameHasItsOwnPicture) {
