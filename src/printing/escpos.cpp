@@ -1,9 +1,7 @@
 #include "printing/escpos.h"
 
+#include "support/code_page.h"
 #include "support/utf8.h"
-
-#include <cstdint>
-#include <iconv.h>
 
 namespace printing {
 namespace {
@@ -11,20 +9,6 @@ namespace {
 constexpr char kEsc = 0x1B;
 constexpr char kFs = 0x1C;
 constexpr char kGs = 0x1D;
-
-// One character converted by iconv into the encoding; nothing when it has no place there.
-std::optional<std::string> convertOne(iconv_t converter, std::string_view character) {
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    std::string input(character);
-    char out[16];
-    char* inPtr = input.data();
-    std::size_t inLeft = input.size();
-    char* outPtr = out;
-    std::size_t outLeft = sizeof out;
-    if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-        return std::nullopt;
-    return std::string(out, sizeof out - outLeft);
-}
 
 } // namespace
 
@@ -59,18 +43,17 @@ std::string encodeText(std::string_view text, TextEncoding encoding) {
         }
         return out;
     }
-    const std::string name(encodingName(encoding));
-    const iconv_t converter = iconv_open(name.c_str(), "UTF-8");
-    const bool usable = converter != reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
+    // Character by character: one the printer's code page cannot hold prints as "?".
+    const support::CodePage page =
+        encoding == TextEncoding::Gbk ? support::CodePage::Gbk : support::CodePage::Gb18030;
     for (std::size_t offset = 0; offset < utf8.size();) {
         const auto decoded = support::decodeUtf8(utf8, offset);
         const std::size_t length = decoded ? decoded->length : 1;
         const auto bytes =
-            decoded && usable ? convertOne(converter, utf8.substr(offset, length)) : std::nullopt;
+            decoded ? support::fromUtf8(utf8.substr(offset, length), page) : std::nullopt;
         out += bytes ? *bytes : "?";
         offset += length;
     }
-    if (usable) iconv_close(converter);
     return out;
 }
 

@@ -1,12 +1,12 @@
 #include "support/gbk.h"
 
+#include "support/code_page.h"
 #include "support/utf8.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
 #include <string_view>
 #include <vector>
 
@@ -14,65 +14,19 @@
 #include <emmintrin.h>
 #endif
 
-// iconv is part of the C library on Linux and comes as libiconv elsewhere; one dependency-free
-// path serves both the conversion and the "can GBK hold it" test, which is a conversion attempt.
-
 namespace support {
 namespace {
 
-class Converter {
-public:
-    Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (isValid()) iconv_close(handle_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    std::optional<std::string> convert(std::string_view in, std::size_t maxOutPerInByte) const {
-        if (!isValid()) return std::nullopt;
-        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-        std::string out(in.size() * maxOutPerInByte, '\0');
-        std::string input(in);
-        char* inPtr = input.data();
-        std::size_t inLeft = input.size();
-        char* outPtr = out.data();
-        std::size_t outLeft = out.size();
-        if (iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-            return std::nullopt;
-        out.resize(out.size() - outLeft);
-        return out;
-    }
-
-private:
-    bool isValid() const {
-        return handle_ != reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
-    }
-    iconv_t handle_;
-};
-
 enum class HeldByGbk : std::uint8_t { Unknown, Yes, No };
-
-const Converter& toGbk() {
-    thread_local const Converter converter("GBK", "UTF-8");
-    return converter;
-}
-
-const Converter& fromGbk() {
-    thread_local const Converter converter("UTF-8", "GBK");
-    return converter;
-}
 
 } // namespace
 
 std::optional<std::string> utf8ToGbk(std::string_view utf8) {
-    // A GBK character never takes more bytes than its UTF-8 form.
-    return toGbk().convert(utf8, 1);
+    return fromUtf8(utf8, CodePage::Gbk);
 }
 
 std::optional<std::string> gbkToUtf8(std::string_view gbk) {
-    // The single byte 0x80 (the euro sign) grows to three bytes; nothing grows more.
-    return fromGbk().convert(gbk, 3);
+    return toUtf8(gbk, CodePage::Gbk);
 }
 
 namespace {
@@ -121,8 +75,8 @@ bool heldCharacter(std::string_view utf8, std::size_t offset, std::size_t& lengt
         // A lead of 1110xxxx and two trail bytes of 10xxxxxx; overlong forms and surrogates are
         // told by their code.
         if ((at[0] & 0xF0) == 0xE0 && (at[1] & 0xC0) == 0x80 && (at[2] & 0xC0) == 0x80) {
-            const auto code = static_cast<char32_t>((at[0] & 0x0F) << 12 | (at[1] & 0x3F) << 6 |
-                                                    (at[2] & 0x3F));
+            const auto code =
+                static_cast<char32_t>((at[0] & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F));
             length = 3;
             if (code >= 0x4E00 && code <= 0x9FA5) return true;
             if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) return false;
@@ -217,15 +171,14 @@ bool wholeCharacters(const Sixteen& bytes) {
 
 // The characters of three bytes leading at the bits of `leads` (each lead of 1110xxxx with its two
 // trail bytes), the sixteen standing at `offset`.
-[[gnu::noinline]] bool heldLeading(std::string_view utf8, std::size_t offset,
-                                   std::uint32_t leads) {
+[[gnu::noinline]] bool heldLeading(std::string_view utf8, std::size_t offset, std::uint32_t leads) {
     const auto* const bytes = reinterpret_cast<const unsigned char*>(utf8.data()) + offset;
     const HeldByGbk* const known = knownAnswers ? knownAnswers : knownCharacters().data();
     for (; leads != 0; leads &= leads - 1) {
         const auto place = static_cast<std::size_t>(std::countr_zero(leads));
         const unsigned char* const at = bytes + place;
-        const auto code = static_cast<char32_t>((at[0] & 0x0F) << 12 | (at[1] & 0x3F) << 6 |
-                                                (at[2] & 0x3F));
+        const auto code =
+            static_cast<char32_t>((at[0] & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F));
         if ((code >= 0x4E00 && code <= 0x9FA5) || (code >= 0x800 && known[code] == HeldByGbk::Yes))
             continue;
         std::size_t length = 0;
@@ -258,9 +211,8 @@ bool isGbkText(std::string_view utf8) {
         // The last sixteen bytes of the text end it, those before `at` among them passed already.
         const bool last = size - at <= 16;
         const std::size_t from = last ? size - 16 : at;
-        Sixteen sixteen = classify(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from)),
-            0xFFFFU & ~((1U << (at - from)) - 1));
+        Sixteen sixteen = classify(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from)),
+                                   0xFFFFU & ~((1U << (at - from)) - 1));
         std::size_t passed = 16;
         if (sixteen.beyondAscii != 0) {
             // A character cut by the end of the sixteen goes with the next sixteen.

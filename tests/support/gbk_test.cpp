@@ -1,8 +1,8 @@
+#include "support/code_page.h"
 #include "support/gbk.h"
 #include "support/utf8.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 
@@ -65,11 +65,21 @@ TEST(Gbk, TheCheckAgreesWithTheConverterOnEveryCharacterOfTheBasicPlane) {
 // after, whatever the length of the text. (The overlong form of the middle dot comes after the
 // middle dot, whose answer is kept by then.)
 TEST(Gbk, ACharacterIsJudgedTheSameWhereverItStands) {
-    const std::pair<std::string, bool> characters[] = {
-        {"桌", true},       {"一", true},          {"零", true},   {"\uFF1A", true},
-        {"\u00B7", true},   {"\u3000", true},      {"😀", false},  {"\u0E01", false},
-        {"\xE4\xB8", false}, {"\xFF", false},       {"\xC0\x80", false}, {"\x80", false},
-        {"\xED\xA0\x80", false}, {"\xE5\x8E", false}, {"\xE0\x82\xB7", false}};
+    const std::pair<std::string, bool> characters[] = {{"桌", true},
+                                                       {"一", true},
+                                                       {"零", true},
+                                                       {"\uFF1A", true},
+                                                       {"\u00B7", true},
+                                                       {"\u3000", true},
+                                                       {"😀", false},
+                                                       {"\u0E01", false},
+                                                       {"\xE4\xB8", false},
+                                                       {"\xFF", false},
+                                                       {"\xC0\x80", false},
+                                                       {"\x80", false},
+                                                       {"\xED\xA0\x80", false},
+                                                       {"\xE5\x8E", false},
+                                                       {"\xE0\x82\xB7", false}};
     const auto filler = [](const char* unit, std::size_t count) {
         std::string text;
         for (std::size_t n = 0; n < count; ++n)
@@ -80,13 +90,29 @@ TEST(Gbk, ACharacterIsJudgedTheSameWhereverItStands) {
         for (const char* unit : {"a", "年", "7年"})
             for (std::size_t before = 0; before <= 12; ++before)
                 for (std::size_t after = 0; after <= 12; ++after) {
-                    const std::string text = filler(unit, before) + character +
-                                             filler(after % 2 ? "号" : "9", after);
+                    const std::string text =
+                        filler(unit, before) + character + filler(after % 2 ? "号" : "9", after);
                     ASSERT_EQ(support::isGbkText(text), held)
                         << unit << " " << before << " " << after;
                     ASSERT_EQ(support::isGbkText(text + "z"), held)
                         << unit << " " << before << " " << after;
                 }
+}
+
+} // namespace
+
+namespace {
+
+// The printers' code page holds every character: what GBK cannot hold goes in four bytes, and
+// comes back whole; GBK's own characters are the same bytes in both.
+TEST(CodePage, Gb18030HoldsWhatGbkCannotAndAgreesWithGbkOnItsOwn) {
+    using support::CodePage;
+    EXPECT_EQ(support::fromUtf8("中a", CodePage::Gb18030), support::fromUtf8("中a", CodePage::Gbk));
+    EXPECT_EQ(support::fromUtf8("😀", CodePage::Gb18030), std::string("\x94\x39\xFC\x36"));
+    EXPECT_EQ(support::toUtf8("\x94\x39\xFC\x36", CodePage::Gb18030), std::string("😀"));
+    EXPECT_EQ(support::fromUtf8("\u0E01", CodePage::Gb18030)->size(), 4u);
+    EXPECT_FALSE(support::fromUtf8("\xFF", CodePage::Gb18030).has_value()) << "not UTF-8";
+    EXPECT_FALSE(support::toUtf8("\x81", CodePage::Gb18030).has_value()) << "a lead byte alone";
 }
 
 } // namespace
