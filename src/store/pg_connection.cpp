@@ -4,7 +4,11 @@
 #include <cerrno>
 #include <climits>
 #include <libpq-fe.h>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <poll.h>
+#endif
 #include <utility>
 
 namespace store {
@@ -83,12 +87,21 @@ bool waitForSocket(int socket, short events, Clock::time_point deadline) {
     if (socket < 0) return true;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        const int timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
+#ifdef _WIN32
+        // libpq's socket is a Winsock one, which the system's own poll watches.
+        WSAPOLLFD watched{static_cast<SOCKET>(socket), events, 0};
+        const int ready = WSAPoll(&watched, 1, timeout);
+        if (ready > 0) return true;
+        if (ready == 0) return false;
+        return true; // a failure the next read tells about
+#else
         pollfd watched{socket, events, 0};
-        const int ready =
-            ::poll(&watched, 1, static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX)));
+        const int ready = ::poll(&watched, 1, timeout);
         if (ready > 0) return true;
         if (ready == 0) return false;
         if (errno != EINTR) return true;
+#endif
     }
 }
 
