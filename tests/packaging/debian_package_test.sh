@@ -33,10 +33,13 @@ cmp -s "$icon" "$work/root/usr/share/icons/hicolor/scalable/apps/veltrano.svg" \
     || fail "the icon is not the program's"
 
 depends=$(dpkg-deb -f "$package" Depends)
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6printsupport6 libqt6charts6 \
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
     libsqlite3-0 libpq5 qt6-qpa-plugins fonts-noto-cjk adduser; do
     [[ ", $depends," =~ ,\ ${needed}[\ ,] ]] || fail "Depends lacks $needed: $depends"
 done
+# The program draws its charts and pictures itself.
+[[ "$depends" != *libqt6charts* ]] || fail "Depends still names Qt Charts: $depends"
+[[ "$depends" != *libqt6svg* ]] || fail "Depends still names Qt Svg: $depends"
 [ "$(dpkg-deb -f "$package" Suggests)" = postgresql ] || fail "the package does not suggest postgresql"
 [ -x "$work/root/usr/bin/veltrano-db" ] || fail "the package has no veltrano-db"
 

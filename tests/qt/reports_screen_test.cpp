@@ -1,14 +1,10 @@
 #include "app/action.h"
+#include "qt/chart_view.h"
 #include "real_program.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHorizontalBarSeries>
 #include <QLabel>
-#include <QPieSeries>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -44,31 +40,29 @@ Seen tableOf(QTableView* table) {
     return seen;
 }
 
-// The lying bars from the top: Qt counts them from the bottom.
-Seen barsOf(QChartView* view) {
+// The lying bars from the top, each name with the amount of its bar.
+Seen barsOf(const qtui::ChartWidget* view) {
     Seen seen;
-    const auto series = view->chart()->series();
-    auto* bars = series.size() == 1 ? qobject_cast<QHorizontalBarSeries*>(series.front()) : nullptr;
-    if (!bars || bars->barSets().size() != 1) return seen;
-    const auto axes = view->chart()->axes(Qt::Vertical);
-    auto* names = axes.size() == 1 ? qobject_cast<QBarCategoryAxis*>(axes.front()) : nullptr;
-    if (!names) return seen;
-    const QBarSet* set = bars->barSets().front();
-    for (int bar = set->count() - 1; bar >= 0; --bar) {
-        seen.names << names->at(bar);
-        seen.amounts << set->at(bar);
+    const qtui::ChartDrawing& drawing = view->drawing();
+    if (drawing.kind != ui::ChartKind::Bars || drawing.bars.size() != drawing.values.size() ||
+        drawing.categories.size() != drawing.values.size())
+        return seen;
+    for (std::size_t bar = 0; bar < drawing.values.size(); ++bar) {
+        seen.names << drawing.categories[bar].text;
+        seen.amounts << drawing.values[bar];
     }
     return seen;
 }
 
-Seen pieOf(QChartView* view) {
+Seen pieOf(const qtui::ChartWidget* view) {
     Seen seen;
-    const auto series = view->chart()->series();
-    auto* pie = series.size() == 1 ? qobject_cast<QPieSeries*>(series.front()) : nullptr;
-    if (!pie) return seen;
-    for (const QPieSlice* slice : pie->slices()) {
-        seen.names << slice->label().section(QLatin1Char(' '), 0, 0);
-        seen.amounts << slice->value();
+    const qtui::ChartDrawing& drawing = view->drawing();
+    if (drawing.kind != ui::ChartKind::Pie || drawing.slices.size() != drawing.values.size() ||
+        drawing.sliceTexts.size() != drawing.values.size())
+        return seen;
+    for (std::size_t slice = 0; slice < drawing.values.size(); ++slice) {
+        seen.names << drawing.sliceTexts[slice].text.section(QLatin1Char(' '), 0, 0);
+        seen.amounts << drawing.values[slice];
     }
     return seen;
 }
@@ -128,7 +122,8 @@ TEST(RealProgram, TheReportsChartsShowTheirTablesRows) {
         period = label->text();
 
         auto* rows = widgetOf<QTableView>(desktop, screen, "超级列表框_分析");
-        auto* chart = widgetOf<QChartView>(desktop, screen, "图表_分析");
+        auto* chart = widgetOf<qtui::ChartWidget>(desktop, screen, "图表_分析");
+        ASSERT_NE(chart, nullptr);
         // The view learns the rows' count from an event of its own, after the report is shown.
         ASSERT_TRUE(QTest::qWaitFor([&] { return rows->model()->rowCount() > 0; }));
         table = tableOf(rows);
