@@ -1,6 +1,7 @@
 #include "dbtool/server_copy.h"
 
 #include "dbtool/postgres_schema.h"
+#include "support/path_text.h"
 
 #include <map>
 #include <memory>
@@ -22,13 +23,14 @@ std::string quotedName(std::string_view name) {
     return text + "\"";
 }
 
-// The file, opened read-only: the copy never changes it.
+// The file, opened read-only: the copy never changes it. SQLite takes the path as UTF-8 on every
+// system (a path's own string is the ANSI code page on Windows).
 class SqliteFile {
 public:
     explicit SqliteFile(const std::filesystem::path& file) {
         sqlite3* db = nullptr;
         const int opened =
-            sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_open_v2(support::pathText(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         db_.reset(db);
         if (opened != SQLITE_OK) failure_ = db ? sqlite3_errmsg(db) : "out of memory";
     }
