@@ -5,7 +5,7 @@
 #include <utility>
 
 #ifdef _WIN32
-#include <fstream>
+#include <windows.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -21,14 +21,47 @@ DevicePrinter::DevicePrinter(std::filesystem::path device, printing::TextEncodin
 
 #ifdef _WIN32
 
-// Windows reaches its printers through the print queue; a device path there is a port such as
-// "LPT1" or a shared printer, written at once.
+namespace {
+
+// Closes the port and the event whatever way the job ends.
+struct Handle {
+    explicit Handle(HANDLE opened) : handle(opened) {}
+    HANDLE handle;
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        if (handle != INVALID_HANDLE_VALUE && handle != nullptr) CloseHandle(handle);
+    }
+};
+
+} // namespace
+
+// A port such as "COM1", "LPT1" or "\\.\USB001": written without waiting on it, so that a
+// printer that stops taking bytes costs the job its time and no more, as on Linux.
 std::optional<std::string> DevicePrinter::print(const printing::Ticket& ticket) {
-    std::ofstream device(device_, std::ios::binary | std::ios::app);
-    if (!device) return "无法打开设备";
-    device << printing::escPosBytes(ticket, encoding_);
-    device.flush();
-    if (!device) return "写入失败";
+    const Handle device{CreateFileW(device_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OVERLAPPED, nullptr)};
+    if (device.handle == INVALID_HANDLE_VALUE) return "无法打开设备";
+    const Handle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    if (done.handle == nullptr) return "写入失败";
+
+    const std::string bytes = printing::escPosBytes(ticket, encoding_);
+    OVERLAPPED writing{};
+    writing.hEvent = done.handle;
+    DWORD written = 0;
+    if (!WriteFile(device.handle, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr,
+                   &writing)) {
+        if (GetLastError() != ERROR_IO_PENDING) return "写入失败";
+        if (WaitForSingleObject(done.handle, static_cast<DWORD>(sendMilliseconds_)) !=
+            WAIT_OBJECT_0) {
+            // The write is called off, and waited for, before its buffer goes.
+            CancelIoEx(device.handle, &writing);
+            GetOverlappedResult(device.handle, &writing, &written, TRUE);
+            return "发送超时";
+        }
+    }
+    if (!GetOverlappedResult(device.handle, &writing, &written, FALSE) || written != bytes.size())
+        return "写入失败";
     return std::nullopt;
 }
 

@@ -7,7 +7,8 @@
 
 namespace qtui {
 
-// A receipt printer behind a device file, such as the kernel's /dev/usb/lp0 for a USB printer.
+// A receipt printer behind a device file, such as the kernel's /dev/usb/lp0 for a USB printer, or
+// a port on Windows ("COM1", "LPT1", "\\.\USB001").
 // The job has `sendMilliseconds` to go through: a printer out of paper stops taking bytes, and
 // the write would otherwise wait for it for ever.
 class DevicePrinter final : public printing::PrintDevice {
