@@ -4,6 +4,7 @@
 #   qt/      Qt 6.4.2's qtbase, a shared cross build (Core, Gui, Widgets, Network, PrintSupport)
 #   sqlite/  SQLite's amalgamation with Debian's patches and options, a static library
 #   pq/      libpq from postgresql-15, without SSL (no OpenSSL for MinGW in Debian)
+#   gtest/   GoogleTest from libgtest-dev's sources, for the tests that run under wine
 #
 # A step that finished leaves a stamp in build/windows-deps/stamps/, named with what it built from.
 
@@ -12,7 +13,7 @@ WINDOWS_TOOLCHAIN="$VELTRANO_ROOT/cmake/mingw-w64-x86_64.cmake"
 
 WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
-    wine wine64 nsis dpkg-dev ninja-build tcl librsvg2-bin xvfb xdotool xauth
+    wine wine64 nsis dpkg-dev ninja-build tcl librsvg2-bin libgtest-dev xvfb xdotool xauth
 )
 
 # The Debian source packages, pinned to the versions the host's own packages are.
@@ -126,10 +127,22 @@ build_windows_libpq() {
     stamp libpq-15.18
 }
 
+build_windows_gtest() {
+    stamped gtest && return
+    rm -rf "$WINDOWS_DEPS/gtest-build" "$WINDOWS_DEPS/gtest"
+    cmake -S /usr/src/googletest -B "$WINDOWS_DEPS/gtest-build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$WINDOWS_DEPS/gtest" -DBUILD_GMOCK=ON
+    cmake --build "$WINDOWS_DEPS/gtest-build"
+    cmake --install "$WINDOWS_DEPS/gtest-build"
+    stamp gtest
+}
+
 build_windows_deps() {
     install_windows_packages
     fetch_windows_sources
     build_windows_sqlite
     build_windows_libpq
+    build_windows_gtest
     build_windows_qt
 }

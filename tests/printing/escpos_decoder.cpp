@@ -1,6 +1,7 @@
 #include "printing/escpos_decoder.h"
 
-#include <iconv.h>
+#include "support/code_page.h"
+
 #include <string>
 #include <vector>
 
@@ -10,18 +11,13 @@ namespace {
 std::string toUtf8(const std::string& text, const std::string& encoding,
                    std::vector<std::string>& faults) {
     if (encoding == "UTF-8") return text;
-    iconv_t converter = iconv_open("UTF-8", encoding.c_str());
-    std::string out(text.size() * 4 + 4, '\0');
-    std::string in = text;
-    char* inPtr = in.data();
-    std::size_t inLeft = in.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1)) faults.push_back("bytes that are not " + encoding);
-    out.resize(out.size() - outLeft);
-    return out;
+    const auto page = encoding == "GBK" ? support::CodePage::Gbk : support::CodePage::Gb18030;
+    const auto utf8 = support::toUtf8(text, page);
+    if (!utf8) {
+        faults.push_back("bytes that are not " + encoding);
+        return {};
+    }
+    return *utf8;
 }
 
 } // namespace

@@ -22,7 +22,8 @@ struct Printout {
     std::vector<std::string> faults;
 };
 
-// Reads the bytes as a printer would, its text in the encoding given by its iconv name.
+// Reads the bytes as a printer would, its text in the encoding named ("GBK", "GB18030" or
+// "UTF-8").
 Printout decodeEscPos(const std::string& bytes, const std::string& encoding);
 
 } // namespace testing_support
