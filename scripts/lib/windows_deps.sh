@@ -21,9 +21,11 @@ QT_SOURCE="qt6-base=6.4.2+dfsg-10"
 SQLITE_SOURCE="sqlite3=3.40.1-2+deb12u2"
 POSTGRESQL_SOURCE="postgresql-15=15.18-0+deb12u1"
 
-# SQLite's options as Debian builds its library, so that both programs read a file alike.
+# SQLite's options as Debian builds its library (its rules, and what its configure adds: FTS4,
+# FTS5, the math functions), so that both programs read a file alike.
 SQLITE_OPTIONS=(
-    -O2 -fno-strict-aliasing
+    -O2 -fno-strict-aliasing -DSQLITE_ENABLE_FTS4 -DSQLITE_ENABLE_FTS5
+    -DSQLITE_ENABLE_MATH_FUNCTIONS
     -DSQLITE_SECURE_DELETE -DSQLITE_ENABLE_COLUMN_METADATA
     -DSQLITE_ENABLE_FTS3 -DSQLITE_ENABLE_FTS3_PARENTHESIS
     -DSQLITE_ENABLE_RTREE=1 -DSQLITE_SOUNDEX=1 -DSQLITE_ENABLE_UNLOCK_NOTIFY
@@ -98,16 +100,18 @@ build_windows_qt() {
 build_windows_sqlite() {
     stamped sqlite-3.40.1 && return
     extract_source 'sqlite3_*.dsc' sqlite-src
-    mkdir -p "$WINDOWS_DEPS/sqlite-src/host"
-    # The amalgamation is generated on this machine, then compiled for Windows.
-    (cd "$WINDOWS_DEPS/sqlite-src/host" && ../configure --disable-tcl >/dev/null && make sqlite3.c)
+    local host="$WINDOWS_DEPS/sqlite-src/host"
+    mkdir -p "$host"
+    # The amalgamation and the shell are generated on this machine, then compiled for Windows:
+    # the library for the program, the shell for the tests that read a file as another program.
+    (cd "$host" && ../configure --disable-tcl >/dev/null && make sqlite3.c shell.c)
     rm -rf "$WINDOWS_DEPS/sqlite"
-    mkdir -p "$WINDOWS_DEPS/sqlite/include" "$WINDOWS_DEPS/sqlite/lib"
-    cp "$WINDOWS_DEPS/sqlite-src/host/sqlite3.h" "$WINDOWS_DEPS/sqlite/include/"
-    x86_64-w64-mingw32-gcc-posix -c "${SQLITE_OPTIONS[@]}" \
-        "$WINDOWS_DEPS/sqlite-src/host/sqlite3.c" -o "$WINDOWS_DEPS/sqlite-src/host/sqlite3.obj"
-    x86_64-w64-mingw32-ar rcs "$WINDOWS_DEPS/sqlite/lib/libsqlite3.a" \
-        "$WINDOWS_DEPS/sqlite-src/host/sqlite3.obj"
+    mkdir -p "$WINDOWS_DEPS/sqlite/include" "$WINDOWS_DEPS/sqlite/lib" "$WINDOWS_DEPS/sqlite/bin"
+    cp "$host/sqlite3.h" "$WINDOWS_DEPS/sqlite/include/"
+    x86_64-w64-mingw32-gcc-posix -c "${SQLITE_OPTIONS[@]}" "$host/sqlite3.c" -o "$host/sqlite3.obj"
+    x86_64-w64-mingw32-ar rcs "$WINDOWS_DEPS/sqlite/lib/libsqlite3.a" "$host/sqlite3.obj"
+    x86_64-w64-mingw32-gcc-posix -O2 -I"$host" "$host/shell.c" "$host/sqlite3.obj" \
+        -o "$WINDOWS_DEPS/sqlite/bin/sqlite3.exe"
     stamp sqlite-3.40.1
 }
 

@@ -7,6 +7,7 @@
 #include "store/schema_upgrade.h"
 
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -104,10 +105,18 @@ TEST(SchemaUpgrade, SettlementsAndDeletionsOfAThirdVersionFileGetTheCloseThatCou
 }
 
 // What the sqlite3 command prints for the six tables: what a program that knows only them reads.
+// The statements go in a file of their own, so that no shell's quoting or code page touches them.
 std::string sixTablesAsTheCommandReads(const std::filesystem::path& file) {
-    const std::string command = "sqlite3 -readonly '" + file.string() +
-                                "' 'SELECT * FROM 用户; SELECT * FROM 餐台; SELECT * FROM 分类; "
-                                "SELECT * FROM 菜品; SELECT * FROM 流水; SELECT * FROM 明细;' 2>&1";
+    const std::filesystem::path statements = file.parent_path() / "six_tables.sql";
+    std::ofstream(statements) << "SELECT * FROM 用户; SELECT * FROM 餐台; SELECT * FROM 分类; "
+                                 "SELECT * FROM 菜品; SELECT * FROM 流水; SELECT * FROM 明细;\n";
+#ifdef _WIN32
+    const char quote = '"';
+#else
+    const char quote = '\'';
+#endif
+    const std::string command = std::string("sqlite3 -readonly ") + quote + file.string() + quote +
+                                " " + quote + ".read " + statements.generic_string() + quote + " 2>&1";
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
