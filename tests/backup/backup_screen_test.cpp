@@ -6,6 +6,7 @@
 #include "program/program.h"
 #include "store/database_copy.h"
 #include "store/schema_upgrade.h"
+#include "support/path_text.h"
 
 #include <fstream>
 #include <functional>
@@ -258,7 +259,7 @@ TEST_F(BackupTest, SettingsAreCheckedThenStoredAndNeedThePermissionToSetUsers) {
         EXPECT_EQ(lastMessage(), "请选择备份目录！");
         desktop.folderAnswers = {stick};
         clerk().click("按钮_选择目录");
-        EXPECT_EQ(screen().editBox("编辑框_备份目录").content(), stick.string());
+        EXPECT_EQ(screen().editBox("编辑框_备份目录").content(), support::pathText(stick));
         for (const char* days : {"0", "3651", ""}) {
             clerk().retype("编辑框_保留天数", days);
             clerk().click("按钮_保存设置");

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "support/path_text.h"
+
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing_support {
@@ -16,7 +19,10 @@ public:
     ~TestDirectory();
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path file(const std::filesystem::path& name) const { return path_ / name; }
+    // A name in the program's text (UTF-8), on every system.
+    std::filesystem::path file(std::string_view name) const {
+        return path_ / support::pathFromText(name);
+    }
 
 private:
     std::filesystem::path path_;
