@@ -19,18 +19,6 @@ namespace {
 
 enum class HeldByGbk : std::uint8_t { Unknown, Yes, No };
 
-} // namespace
-
-std::optional<std::string> utf8ToGbk(std::string_view utf8) {
-    return fromUtf8(utf8, CodePage::Gbk);
-}
-
-std::optional<std::string> gbkToUtf8(std::string_view gbk) {
-    return toUtf8(gbk, CodePage::Gbk);
-}
-
-namespace {
-
 // The answers of this thread's converter, made on the first need; read through a plain pointer,
 // which costs no check of its own at every read.
 constinit thread_local HeldByGbk* knownAnswers = nullptr;
@@ -43,17 +31,12 @@ std::vector<HeldByGbk>& knownCharacters() {
 
 // Whether GBK holds the character `code` of the basic plane, `length` bytes at `offset`: each is
 // asked of the converter once.
-bool held(std::vector<HeldByGbk>& known, std::string_view utf8, std::size_t offset,
-          std::size_t length, char32_t code) {
-    HeldByGbk& answer = known[code];
+bool held(std::string_view utf8, std::size_t offset, std::size_t length, char32_t code) {
+    HeldByGbk& answer = knownCharacters()[code];
     if (answer == HeldByGbk::Unknown)
         answer = utf8ToGbk(utf8.substr(offset, length)) ? HeldByGbk::Yes : HeldByGbk::No;
     return answer == HeldByGbk::Yes;
 }
-
-} // namespace
-
-namespace {
 
 constexpr std::uint64_t kBeyondAscii = 0x8080808080808080ULL;
 
@@ -80,13 +63,13 @@ bool heldCharacter(std::string_view utf8, std::size_t offset, std::size_t& lengt
             length = 3;
             if (code >= 0x4E00 && code <= 0x9FA5) return true;
             if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) return false;
-            return held(knownCharacters(), utf8, offset, length, code);
+            return held(utf8, offset, length, code);
         }
     }
     const auto decoded = decodeUtf8(utf8, offset);
     if (!decoded || decoded->length > 3) return false;
     length = decoded->length;
-    return held(knownCharacters(), utf8, offset, length, decoded->code);
+    return held(utf8, offset, length, decoded->code);
 }
 
 // The text from `offset` on, one character at a time, runs of ASCII eight bytes at a time.
@@ -189,6 +172,14 @@ bool wholeCharacters(const Sixteen& bytes) {
 #endif
 
 } // namespace
+
+std::optional<std::string> utf8ToGbk(std::string_view utf8) {
+    return fromUtf8(utf8, CodePage::Gbk);
+}
+
+std::optional<std::string> gbkToUtf8(std::string_view gbk) {
+    return toUtf8(gbk, CodePage::Gbk);
+}
 
 bool isGbkText(std::string_view utf8) {
     // GBK keeps no state from one character to the next, so a text converts exactly when each of
