@@ -35,9 +35,13 @@ void pick(QComboBox* combo, const QString& item) {
     QApplication::processEvents();
 }
 
+// The view learns a new row count on the next pass of the event loop, and the refresh tick may
+// have reloaded the lines (another counter changed them) in the pass that clicked last.
 void clickLine(qtui::QtDesktop& desktop, const ui::Window& screen, const QString& dish) {
     auto* list = widgetOf<QTableView>(desktop, screen, "超级列表框_点菜");
     ASSERT_NE(list, nullptr);
+    const ui::ListView& lines = screen.listView("超级列表框_点菜");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == lines.rowCount(); }));
     for (int row = 0; row < list->model()->rowCount(); ++row) {
         if (list->model()->index(row, 2).data().toString() != dish) continue;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
