@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "support/data_folder.h"
 #include "support/path_text.h"
 #include "ui/screens/screens.h"
 
@@ -30,7 +31,7 @@ void App::startUpWork() {
 }
 
 std::string App::databasePath() const {
-    return support::pathText(desktop_.programDirectory() / "cysj.db");
+    return support::pathText(support::dataFolder(desktop_.programDirectory()) / "cysj.db");
 }
 
 std::string App::databaseName() const {

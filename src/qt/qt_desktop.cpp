@@ -26,7 +26,12 @@ QtDesktop::QtDesktop(Dialogs& dialogs, std::filesystem::path programDirectory,
     // The program ends when its main window is closed, not when a screen happens to be last.
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), font.family()});
+    // The Chinese faces every counter has: Windows' own there, Noto on Linux.
+    font.setFamilies({
+#ifdef Q_OS_WIN
+        QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun"),
+#endif
+        QStringLiteral("Noto Sans CJK SC"), font.family()});
     QApplication::setFont(font);
     QObject::connect(&guard_, &SingleInstance::activationRequested, [this] { comeForward(); });
     // A printing job mostly waits on its printer, not on the processor: enough workers for every

@@ -1,6 +1,7 @@
 #include "store/database_setting.h"
 
 #include "store/database.h"
+#include "support/data_folder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -174,7 +175,11 @@ ReadSetting readDatabaseSetting(const std::filesystem::path& file) {
 }
 
 std::vector<std::filesystem::path> settingFiles(const std::filesystem::path& programFolder) {
+#ifdef _WIN32
+    return {programFolder / "veltrano.conf", support::installedDataFolder() / "veltrano.conf"};
+#else
     return {programFolder / "veltrano.conf", "/etc/veltrano/veltrano.conf"};
+#endif
 }
 
 FoundSetting findDatabaseSetting(const std::vector<std::filesystem::path>& files) {

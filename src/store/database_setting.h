@@ -65,7 +65,8 @@ class Database;
 bool openData(Database& into, const DatabaseSetting& setting, const std::string& file);
 
 // The configuration files looked at, the first one there counts: veltrano.conf beside the
-// program, then /etc/veltrano/veltrano.conf of the installed package.
+// program, then /etc/veltrano/veltrano.conf of the installed package (on Windows, veltrano.conf in
+// the installed data folder).
 std::vector<std::filesystem::path> settingFiles(const std::filesystem::path& programFolder);
 
 struct FoundSetting {

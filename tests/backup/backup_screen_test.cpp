@@ -3,6 +3,7 @@
 #include "backup/backup_folder.h"
 #include "backup/backup_process.h"
 #include "common/other_program.h"
+#include "common/program_data.h"
 #include "program/program.h"
 #include "store/database_copy.h"
 #include "store/schema_upgrade.h"
@@ -218,11 +219,21 @@ TEST_F(BackupTest, AFailureThatComesDuringTheLoginIsToldAfterIt) {
     EXPECT_NE(desktop.messages[0].text.find(stick.string()), std::string::npos);
 }
 
+// Installed, the program finds its data elsewhere: through a link beside it that the Debian
+// package makes, and in the shared data folder on Windows.
 TEST_F(BackupTest, AnInstalledProgramKeepsItsBackupsBesideTheDataNotBesideTheProgram) {
+#ifdef _WIN32
+    const fs::path shared = directory.file("ProgramData");
+    const fs::path data = shared / "Veltrano";
+    fs::create_directories(data);
+    fs::rename(database(), data / "cysj.db");
+    testing_support::ProgramDataIn installed(shared);
+#else
     const fs::path data = directory.file("data");
     fs::create_directory(data);
     fs::rename(database(), data / "cysj.db");
     fs::create_symlink(data / "cysj.db", database());
+#endif
     startAgain();
     EXPECT_EQ(backupNames(data / "backups"), std::vector<std::string>{kFirstBackup});
     EXPECT_FALSE(fs::exists(folder()));

@@ -15,11 +15,16 @@ namespace {
 constexpr double kLineHeightPerColumn = 2.4;
 
 // The font whose letters are one column and whose Chinese characters two, as on the printer;
-// the program's package brings it. Any monospace font stands in without it.
+// Windows has NSimSun, the program's Debian package brings Noto. Any monospace font stands in
+// without them.
 QFont ticketFont(double columnWidth, bool bold, QPaintDevice* device) {
     QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("monospace")});
+    font.setFamilies({
+#ifdef Q_OS_WIN
+        QStringLiteral("NSimSun"),
+#endif
+        QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("Noto Sans CJK SC"),
+        QStringLiteral("monospace")});
     font.setStyleHint(QFont::Monospace);
     font.setBold(bold);
     font.setPixelSize(std::max(1, static_cast<int>(columnWidth * 2)));
