@@ -14,6 +14,7 @@ WINDOWS_TOOLCHAIN="$VELTRANO_ROOT/cmake/mingw-w64-x86_64.cmake"
 WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
     wine wine64 nsis dpkg-dev ninja-build tcl librsvg2-bin libgtest-dev xvfb xdotool xauth
+    icoutils qt6-translations-l10n sqlite3 python3 python3-pil
 )
 
 # The Debian source packages, pinned to the versions the host's own packages are.

@@ -2,13 +2,17 @@
 
 #include "common/fresh_database.h"
 #include "delivered_database.h"
+#include "support/path_text.h"
+#ifndef _WIN32
 #include "store/pg_connection.h"
+#endif
 
 #include <regex>
 #include <sqlite3.h>
 
 namespace testing_support {
 
+#ifndef _WIN32
 namespace {
 
 // The commit counter of a server, made as data/postgres.sql makes it: the file keeps its count in
@@ -44,12 +48,16 @@ std::string serverScript(const std::string& fileScript) {
 }
 
 } // namespace
+#endif
 
 std::string engineName(const ::testing::TestParamInfo<store::Engine>& engine) {
     return engine.param == store::Engine::Sqlite ? "Sqlite" : "Postgres";
 }
 
 EngineData::EngineData(store::Engine engine, const std::string& script) {
+#ifdef _WIN32
+    EXPECT_EQ(engine, store::Engine::Sqlite) << "no server for the tests on Windows";
+#else
     if (engine == store::Engine::Postgres) {
         if (script.empty()) {
             server_ = std::make_unique<ServerDatabase>();
@@ -60,6 +68,7 @@ EngineData::EngineData(store::Engine engine, const std::string& script) {
         EXPECT_TRUE(server.runScript(serverScript(script) + kCommitCounter)) << server.failure();
         return;
     }
+#endif
     if (script.empty()) {
         file_ = createDeliveredDatabase(directory_.path());
         return;
@@ -72,12 +81,15 @@ EngineData::EngineData(store::Engine engine, const std::string& script) {
 EngineData::~EngineData() = default;
 
 bool EngineData::open(store::Database& database) const {
-    return server_ ? database.OpenServer(server_->setting().connectionString())
-                   : database.Open(file_.string());
+#ifndef _WIN32
+    if (server_) return database.OpenServer(server_->setting().connectionString());
+#endif
+    return database.Open(support::pathText(file_));
 }
 
 std::string EngineData::storedKind(const std::string& table, const std::string& column,
                                    const std::string& where) const {
+#ifndef _WIN32
     if (server_) {
         store::PgConnection server(testServer(server_->name()));
         const auto rows = server.run("SELECT CASE WHEN " + column + " IS NULL THEN 'null' ELSE " +
@@ -91,8 +103,9 @@ std::string EngineData::storedKind(const std::string& table, const std::string& 
         if (type == "bytea") return "blob";
         return type;
     }
+#endif
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(file_.string().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(support::pathText(file_).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const std::string sql = "SELECT typeof(" + column + ") FROM " + table + " WHERE " + where;
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(raw, sql.c_str(), -1, &statement, nullptr);
@@ -105,14 +118,16 @@ std::string EngineData::storedKind(const std::string& table, const std::string& 
 }
 
 bool EngineData::runElsewhere(const std::string& sql) const {
+#ifndef _WIN32
     if (server_) {
         store::PgConnection server(testServer(server_->name()));
         const bool done = server.runScript(sql);
         EXPECT_TRUE(done) << server.failure() << "\n" << sql;
         return done;
     }
+#endif
     sqlite3* other = nullptr;
-    const bool opened = sqlite3_open(file_.string().c_str(), &other) == SQLITE_OK;
+    const bool opened = sqlite3_open(support::pathText(file_).c_str(), &other) == SQLITE_OK;
     char* error = nullptr;
     const bool done =
         opened && sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;

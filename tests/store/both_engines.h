@@ -1,10 +1,13 @@
 #pragma once
 
 // What the store promises its callers holds on either engine: these cases run once on a file and
-// once on the tests' own PostgreSQL server, each on a fresh database holding the same tables.
+// once on the tests' own PostgreSQL server, each on a fresh database holding the same tables. On
+// Windows, where they run under wine without a server, they run on the file.
 
 #include "common/test_directory.h"
+#ifndef _WIN32
 #include "postgres/test_server.h"
+#endif
 #include "store/database.h"
 #include "store/database_setting.h"
 
@@ -41,12 +44,18 @@ public:
 private:
     TestDirectory directory_;
     std::filesystem::path file_;
+#ifndef _WIN32
     std::unique_ptr<ServerDatabase> server_;
+#endif
 };
 
 // Both engines, named in the cases' names.
 inline auto bothEngines() {
+#ifdef _WIN32
+    return ::testing::Values(store::Engine::Sqlite);
+#else
     return ::testing::Values(store::Engine::Sqlite, store::Engine::Postgres);
+#endif
 }
 std::string engineName(const ::testing::TestParamInfo<store::Engine>& engine);
 
