@@ -48,6 +48,9 @@ std::optional<std::string> DevicePrinter::print(const printing::Ticket& ticket) 
     const std::string bytes = printing::escPosBytes(ticket, encoding_);
     OVERLAPPED writing{};
     writing.hEvent = done.handle;
+    // After what the device holds, never over it: a file standing in for the printer keeps every
+    // job. A port has no place to write at and takes no notice.
+    writing.Offset = writing.OffsetHigh = 0xFFFFFFFF;
     DWORD written = 0;
     if (!WriteFile(device.handle, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr,
                    &writing)) {
