@@ -197,6 +197,9 @@ for _ in 1 2 3; do
 done
 gone || fail "the program ends"
 wineserver --wait
+# The day's backup, taken at the start, lies beside the data, not beside the program.
+compgen -G "$data/backups/cysj-*.db" >/dev/null || fail "no backup beside the data"
+[ ! -e "$program/backups" ] || fail "backups beside the program"
 
 echo "== uninstalling keeps the data"
 wine "C:\\Program Files\\Veltrano\\uninstall.exe" /S
