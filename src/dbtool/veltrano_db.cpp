@@ -6,7 +6,8 @@
 //     veltrano-db copy <cysj.db> [--config <file>]  the tables and everything in cysj.db
 //
 // The server is the one the configuration file names: the file given, else veltrano.conf beside
-// this program, else /etc/veltrano/veltrano.conf.
+// this program, else /etc/veltrano/veltrano.conf (%ProgramData%\Veltrano\veltrano.conf on
+// Windows).
 
 #include "dbtool/postgres_schema.h"
 #include "dbtool/server_copy.h"
@@ -19,6 +20,10 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 int usage() {
@@ -27,10 +32,23 @@ int usage() {
     return 2;
 }
 
+// Where this program is, however it was started (by a link, or found on the path).
 std::filesystem::path programFolder(const char* argv0) {
     std::error_code error;
+#ifdef _WIN32
+    std::wstring self(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+        if (length == 0) break;
+        if (length < self.size())
+            return std::filesystem::path(self.substr(0, length)).parent_path();
+        self.resize(self.size() * 2);
+    }
+#else
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) return self.parent_path();
+#endif
     return std::filesystem::absolute(argv0, error).parent_path();
 }
 

@@ -65,8 +65,9 @@ WindowDef printerSettingsScreen() {
 
     def.add(TransLabel, "透明标签15", "", {19, 528, 740, 16})
 #ifdef _WIN32
-        .withCaption("网络打印机填IP地址和端口（多为9100），串口或并口打印机填端口（如COM1、LPT1），"
-                     "USB打印机选“系统”并填打印机名称。")
+        .withCaption(
+            "网络打印机填IP地址和端口（多为9100），串口或并口打印机填端口（如COM1、LPT1），"
+            "USB打印机选“系统”并填打印机名称。")
 #else
         .withCaption(
             "网络打印机填IP地址和端口（多为9100），USB打印机填设备文件（如/dev/usb/lp0）。")

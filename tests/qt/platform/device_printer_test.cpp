@@ -78,8 +78,8 @@ TEST_F(DevicePrinterTest, ADeviceThatIsAwayOrStuckFailsInsteadOfWaiting) {
                               QUuid::createUuid().toString(QUuid::Id128).toStdWString();
     EXPECT_EQ(printTo(pipe), "无法打开设备");
 
-    const HANDLE stuck = CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 0,
-                                          4096, 0, nullptr);
+    const HANDLE stuck =
+        CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 0, 4096, 0, nullptr);
     ASSERT_NE(stuck, INVALID_HANDLE_VALUE);
     QElapsedTimer clock;
     clock.start();
