@@ -1,5 +1,7 @@
 #include "qt/control_view.h"
 
+#include "qt/platform/fonts.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -193,11 +195,7 @@ void ControlView::adopt(QWidget* widget, QWidget* keySource) {
     definedFont_.setPixelSize(def.font.pixelSize);
     definedFont_.setBold(def.font.bold);
     if (def.font.decorative)
-        definedFont_.setFamilies({
-#ifdef Q_OS_WIN
-            QStringLiteral("SimSun"),
-#endif
-            QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+        definedFont_.setFamilies(decorativeFamilies());
     widget->setFont(definedFont_);
     fontKeeper_ = new FontKeeper(*this, widget);
     fontKeeper_->watch(widget);

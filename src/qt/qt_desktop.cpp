@@ -1,6 +1,7 @@
 #include "qt/qt_desktop.h"
 
 #include "qt/look/looks.h"
+#include "qt/platform/fonts.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -26,12 +27,7 @@ QtDesktop::QtDesktop(Dialogs& dialogs, std::filesystem::path programDirectory,
     // The program ends when its main window is closed, not when a screen happens to be last.
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font = QApplication::font();
-    // The Chinese faces every counter has: Windows' own there, Noto on Linux.
-    font.setFamilies({
-#ifdef Q_OS_WIN
-        QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun"),
-#endif
-        QStringLiteral("Noto Sans CJK SC"), font.family()});
+    font.setFamilies(screenFamilies() << font.family());
     QApplication::setFont(font);
     QObject::connect(&guard_, &SingleInstance::activationRequested, [this] { comeForward(); });
     // A printing job mostly waits on its printer, not on the processor: enough workers for every

@@ -175,11 +175,7 @@ ReadSetting readDatabaseSetting(const std::filesystem::path& file) {
 }
 
 std::vector<std::filesystem::path> settingFiles(const std::filesystem::path& programFolder) {
-#ifdef _WIN32
-    return {programFolder / "veltrano.conf", support::installedDataFolder() / "veltrano.conf"};
-#else
-    return {programFolder / "veltrano.conf", "/etc/veltrano/veltrano.conf"};
-#endif
+    return {programFolder / "veltrano.conf", support::settingsFolder() / "veltrano.conf"};
 }
 
 FoundSetting findDatabaseSetting(const std::vector<std::filesystem::path>& files) {

@@ -17,6 +17,7 @@ TEST(DataFolder, AnInstalledProgramKeepsItsDataInTheSharedFolderAndACopyWithItsO
     {
         testing_support::ProgramDataIn redirected(shared.path());
         EXPECT_EQ(support::installedDataFolder(), shared.path() / "Veltrano");
+        EXPECT_EQ(support::settingsFolder(), shared.path() / "Veltrano") << "veltrano.conf";
         EXPECT_EQ(support::dataFolder(program.path()), shared.path() / "Veltrano")
             << "nothing beside the program: it was installed";
         std::ofstream(program.file("cysj.db")) << "a copy's own";
@@ -34,6 +35,7 @@ TEST(DataFolder, AnInstalledProgramKeepsItsDataInTheSharedFolderAndACopyWithItsO
 TEST(DataFolder, OnLinuxTheDataIsAlwaysBesideTheProgram) {
     TestDirectory program;
     EXPECT_TRUE(support::installedDataFolder().empty());
+    EXPECT_EQ(support::settingsFolder(), "/etc/veltrano");
     EXPECT_EQ(support::dataFolder(program.path()), program.path())
         << "the package links cysj.db in beside the program";
 }

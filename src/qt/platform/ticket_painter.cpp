@@ -1,5 +1,7 @@
 #include "qt/platform/ticket_painter.h"
 
+#include "qt/platform/fonts.h"
+
 #include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
@@ -14,17 +16,11 @@ namespace {
 // dot characters of a receipt printer, with a little space between the lines.
 constexpr double kLineHeightPerColumn = 2.4;
 
-// The font whose letters are one column and whose Chinese characters two, as on the printer;
-// Windows has NSimSun, the program's Debian package brings Noto. Any monospace font stands in
-// without them.
+// The font whose letters are one column and whose Chinese characters two, as on the printer.
+// Any monospace font stands in without one.
 QFont ticketFont(double columnWidth, bool bold, QPaintDevice* device) {
     QFont font;
-    font.setFamilies({
-#ifdef Q_OS_WIN
-        QStringLiteral("NSimSun"),
-#endif
-        QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("Noto Sans CJK SC"),
-        QStringLiteral("monospace")});
+    font.setFamilies(ticketFamilies());
     font.setStyleHint(QFont::Monospace);
     font.setBold(bold);
     font.setPixelSize(std::max(1, static_cast<int>(columnWidth * 2)));
