@@ -117,6 +117,13 @@ private:
             "see the main window", [this] { return announcementShown(); },
             [this] { grab(veltrano_.mainWindow); });
         steps_.add("open a table and order", always, [this] { order(); });
+        steps_.add("ask to move the table", always, [this] {
+            steps_.letNextStepsIn(
+                [this] { pictures::click(on<QPushButton>(veltrano_.orderScreen, "按钮_换台")); });
+        });
+        steps_.add(
+            "look at the move", shown(veltrano_.moveTableDialog), [this] { lookAtTheMove(); },
+            Taken::InsideTheLoop);
         steps_.add("settle a bill", always, [this] { settle(); });
         steps_.add("look up the month", always, [this] { lookUpTheMonth(); });
         steps_.add("print its receipt", always, [this] { pictureTheReceipt(); });
@@ -322,6 +329,16 @@ private:
         pictures::pick(on<QComboBox>(screen, "组合框_用户"), cashier);
         grab(screen);
         pictures::click(on<QPushButton>(screen, "按钮3"));
+    }
+
+    // The last free table chosen to move to; the move called off, the order staying where it is.
+    void lookAtTheMove() {
+        const ui::Window& dialog = veltrano_.moveTableDialog;
+        auto* tables = on<QComboBox>(dialog, "组合框_新台号");
+        if (tables->count() == 0) throw std::runtime_error("no free table to move to");
+        pictures::pick(tables, tables->itemText(tables->count() - 1));
+        grab(dialog);
+        pictures::click(on<QPushButton>(dialog, "按钮_取消"));
     }
 
     // The last dining table chosen, then the last dish of the main dishes.

@@ -14,7 +14,8 @@ App::App(ui::Desktop& desktop)
       restaurantSettingsScreen(ui::screens::restaurantSettingsScreen()),
       backupScreen(ui::screens::backupScreen()), dayCloseScreen(ui::screens::dayCloseScreen()),
       printerSettingsScreen(ui::screens::printerSettingsScreen()),
-      reportsScreen(ui::screens::reportsScreen()), desktop_(desktop) {}
+      reportsScreen(ui::screens::reportsScreen()), moveTableDialog(ui::screens::moveTableDialog()),
+      desktop_(desktop) {}
 
 int App::run() {
     mainWindow.open(desktop_);

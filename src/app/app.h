@@ -74,6 +74,7 @@ public:
     ui::Window dayCloseScreen;
     ui::Window printerSettingsScreen;
     ui::Window reportsScreen;
+    ui::Window moveTableDialog;
 
     // Work of the features beyond the screens: at start once the database is up to date and
     // before the login, and at the end after the main window is gone when the start got that far.
@@ -88,6 +89,9 @@ public:
     std::function<void()> backUpNow;
     // An order was settled: its receipt is printed.
     std::function<void(const std::string& number)> onSettled;
+    // An open order moved to another table: the kitchens that have its dishes are told.
+    std::function<void(const std::string& number, const std::string& from, const std::string& to)>
+        onTableMoved;
     void startUpWork();
 
 private:

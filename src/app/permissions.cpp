@@ -14,7 +14,7 @@ struct Gate {
 // What each permission enables; a button is disabled exactly when its permission is missing.
 const std::vector<Gate>& gates() {
     static const std::vector<Gate> table{
-        {Permission::OpenTable, &App::orderScreen, {"按钮_开台"}},
+        {Permission::OpenTable, &App::orderScreen, {"按钮_开台", "按钮_换台"}},
         {Permission::Checkout, &App::checkoutScreen, {"按钮_结账"}},
         {Permission::Query,
          &App::recordsScreen,

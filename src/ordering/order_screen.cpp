@@ -3,6 +3,7 @@
 #include "app/permissions.h"
 #include "app/work_screens.h"
 #include "ordering/order_editing.h"
+#include "ordering/table_moves.h"
 #include "store/schema.h"
 #include "support/date_time.h"
 #include "support/text_rules.h"
@@ -211,6 +212,7 @@ void bindOrderScreen(app::App& app) {
     };
     def.control("按钮_开台").on.clicked = [&app] { openTable(app); };
     bindOrderEditing(app);
+    bindTableMoves(app);
 }
 
 } // namespace ordering

@@ -71,6 +71,26 @@ bool takes(const PrinterSetting& printer, const std::string& category) {
 
 } // namespace
 
+bool sendTableMove(app::Action& action, Printing& printing, const std::string& number,
+                   const std::string& from, const std::string& to) {
+    const auto printers = readPrinters(action);
+    const auto dishes = dishesOf(action, number);
+    if (!printers || !dishes) return false;
+    app::App& app = action.app();
+    const TableMove move{from, to, number, support::sortableMoment(app.desktop().clock().now()),
+                         app.currentUser.name};
+    for (const PrinterSetting& printer : *printers) {
+        const bool hasDishes = std::any_of(dishes->begin(), dishes->end(), [&](const Dish& dish) {
+            return dish.sent > 0 && takes(printer, dish.category);
+        });
+        if (!hasDishes) continue;
+        Ticket ticket = tableMoveTicket(move, printer.columns());
+        ticket.cut = printer.cut;
+        printing.print(printer, std::move(ticket), action.screen(), {"换台单", "告知厨房"});
+    }
+    return true;
+}
+
 KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::string& number) {
     if (!action.openData()) return KitchenSend::Unreadable;
     app::App& app = action.app();

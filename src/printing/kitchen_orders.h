@@ -21,4 +21,9 @@ enum class KitchenSend {
 // The send's reads are the work of `action`; a printer's failure is told on its screen.
 KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::string& number);
 
+// Tells every printer that has had dishes of the order that the order moved from one table to
+// another. False when what was sent could not be read.
+bool sendTableMove(app::Action& action, Printing& printing, const std::string& number,
+                   const std::string& from, const std::string& to);
+
 } // namespace printing

@@ -40,4 +40,15 @@ Ticket kitchenTicket(const KitchenOrder& order, int columns) {
     return ticket;
 }
 
+Ticket tableMoveTicket(const TableMove& move, int columns) {
+    Ticket ticket;
+    ticket.lines.push_back({"换台", Align::Center, true, true});
+    for (const std::string& text : {"换台：" + move.from + " → " + move.to, "单号：" + move.number,
+                                    "时间：" + move.moment, "操作：" + move.operatorName})
+        for (const std::string& piece : wrapToWidth(text, columns))
+            ticket.lines.push_back({piece});
+    ticket.lines.push_back({std::string(static_cast<std::size_t>(columns), '-')});
+    return ticket;
+}
+
 } // namespace printing

@@ -30,4 +30,15 @@ struct KitchenOrder {
 // time and who sent it, and each dish with its quantity at the right.
 Ticket kitchenTicket(const KitchenOrder& order, int columns);
 
+// The notice that an order the kitchen has dishes of moved to another table: "换台" large, then
+// "换台：大厅01 → 大厅05", the order, the time and who moved it.
+struct TableMove {
+    std::string from;
+    std::string to;
+    std::string number;
+    std::string moment;
+    std::string operatorName;
+};
+Ticket tableMoveTicket(const TableMove& move, int columns);
+
 } // namespace printing

@@ -111,6 +111,12 @@ void bindPrinting(app::App& app, PrinterFactory factory) {
         app::Action action(app, app.checkoutScreen);
         printing->printReceipt(action, number);
     };
+    app.onTableMoved = [&app, printing](const std::string& number, const std::string& from,
+                                        const std::string& to) {
+        app::Action action(app, app.orderScreen);
+        if (!sendTableMove(action, *printing, number, from, to))
+            action.reportFailure(app::kReadFailed);
+    };
     app.recordsScreen.definition().control("按钮_补打").on.clicked = [&app, printing] {
         reprintSelected(app, *printing);
     };

@@ -19,8 +19,11 @@
 namespace testing_support {
 
 struct Counter {
-    explicit Counter(const store::DatabaseSetting& setting)
-        : desktop(directory.path()), app(desktop) {
+    // A counter of its own folder, or of `folder`, where it finds cysj.db when the setting names
+    // no server.
+    explicit Counter(const store::DatabaseSetting& setting,
+                     const std::filesystem::path& folder = {})
+        : desktop(folder.empty() ? directory.path() : folder), app(desktop) {
         app.databaseSetting = setting;
         program::bindScreens(app);
     }

@@ -138,6 +138,32 @@ TEST_F(KitchenTicketsTest, WhatCouldNotBeRememberedIsSentAgainAndHoldsNothing) {
               "红烧肉×1,拍黄瓜×1,青岛啤酒×1");
 }
 
+// A move is told to the kitchens that have the order's dishes, and to no other.
+TEST_F(KitchenTicketsTest, AMoveIsToldWhereTheOrdersDishesWereSent) {
+    kitchenPrinter("面点", {"主食"});
+    run([&] {
+        openTableWithDishes();
+        counter().click("按钮_送厨");
+        desktop.onModal = [&, previous = desktop.onModal](ui::Window& window) {
+            if (&window != &app.moveTableDialog) return previous(window);
+            person(window).pick("组合框_新台号", "大厅05");
+            person(window).click("按钮_确定");
+        };
+        counter().click("按钮_换台");
+        EXPECT_EQ(desktop.messageTexts().back(), "换台成功！");
+    });
+    ASSERT_EQ(printers.printed["热菜厨房"].size(), 2u);
+    std::vector<std::string> notice;
+    for (const auto& line : printers.printed["热菜厨房"][1].lines)
+        notice.push_back(line.text);
+    ASSERT_GE(notice.size(), 3u);
+    EXPECT_EQ(notice[0], "换台");
+    EXPECT_EQ(notice[1], "换台：大厅01 → 大厅05");
+    EXPECT_EQ(notice[2], "单号：" + querySql("SELECT 单号 FROM 流水"));
+    EXPECT_EQ(printers.printed["吧台"].size(), 2u);
+    EXPECT_EQ(printers.printed["面点"].size(), 0u) << "no dish of the order went there";
+}
+
 // The cooks' printer cuts once, at the end of the ticket, whatever the names hold.
 TEST(KitchenTicket, ControlCharactersInTheNamesPrintAsMarks) {
     printing::KitchenOrder order;

@@ -117,6 +117,29 @@ std::string EngineData::storedKind(const std::string& table, const std::string& 
     return kind;
 }
 
+store::DatabaseSetting EngineData::setting() const {
+#ifndef _WIN32
+    if (server_) return server_->setting();
+#endif
+    return {};
+}
+
+std::string EngineData::valueElsewhere(const std::string& sql) const {
+#ifndef _WIN32
+    if (server_) return server_->sql(sql);
+#endif
+    sqlite3* other = nullptr;
+    sqlite3_open_v2(support::pathText(file_).c_str(), &other, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(other, sql.c_str(), -1, &statement, nullptr);
+    std::string value;
+    if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
+        value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(other);
+    return value;
+}
+
 bool EngineData::runElsewhere(const std::string& sql) const {
 #ifndef _WIN32
     if (server_) {

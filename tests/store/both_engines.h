@@ -40,6 +40,14 @@ public:
                            const std::string& where) const;
     // Runs statements through a connection of its own, as another program would.
     bool runElsewhere(const std::string& sql) const;
+    // The first value of the first row a query gives, through a connection of its own ("" for
+    // none).
+    std::string valueElsewhere(const std::string& sql) const;
+
+    // The folder the file is in, where a program finds it beside itself.
+    const std::filesystem::path& folder() const { return directory_.path(); }
+    // How a program reaches this data: the file beside it, or the server.
+    store::DatabaseSetting setting() const;
 
 private:
     TestDirectory directory_;

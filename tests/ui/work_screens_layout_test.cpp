@@ -51,6 +51,8 @@ const Expected kOrderScreen[] = {
     // Printing, after every control above and where none of them is.
     {"按钮_送厨", Button, "", 663, 104, 50, 24},
     {"按钮_预结单", Button, "", 536, 594, 80, 24},
+    // The moves of a service, in the band between the line buttons and the list.
+    {"按钮_换台", Button, "", 474, 129, 50, 21},
 };
 
 const Expected kCheckoutScreen[] = {

@@ -141,6 +141,8 @@ WindowDef orderScreen() {
     def.add(Button, "按钮_预结单", "", {536, 594, 80, 24})
         .withCaption("预结单")
         .withFont(kSmallFont);
+    // The moves of a service, in the band between the line buttons and the list.
+    def.add(Button, "按钮_换台", "", {474, 129, 50, 21}).withCaption("换台").withFont(kSmallFont);
     return def;
 }
 

@@ -17,5 +17,6 @@ WindowDef backupScreen();
 WindowDef dayCloseScreen();
 WindowDef printerSettingsScreen();
 WindowDef reportsScreen();
+WindowDef moveTableDialog();
 
 } // namespace ui::screens
