@@ -19,7 +19,6 @@ namespace orders = store::schema::orders;
 namespace lines = store::schema::orderLines;
 
 constexpr char kAmountTooLarge[] = "金额超出范围，请检查！";
-constexpr char kOrderClosed[] = "此单已结账或已删除，不能再修改！";
 constexpr char kQuantityOne[] = "菜品数量已经为 ‘ 1 ’ ，如还需减少请点击删除按钮！";
 constexpr char kDishThere[] = "要添加的菜品已存在，如需增加数量请按 ‘ 数量+ ’ 按钮！";
 
@@ -57,12 +56,6 @@ std::string currentNumber(app::App& app) {
 
 void warn(app::App& app, std::string_view text) {
     app.message(app.orderScreen, text, ui::kWarningBox);
-}
-
-bool noCurrentOrder(app::App& app) {
-    if (!app.orderScreen.label("标签_当前操作").caption().empty()) return false;
-    warn(app, "请选择要操作的台号！");
-    return true;
 }
 
 // The selected row, or -1 after telling the user to select one.
@@ -343,6 +336,12 @@ void switchOrder(app::App& app) {
 }
 
 } // namespace
+
+bool noCurrentOrder(app::App& app) {
+    if (!app.orderScreen.label("标签_当前操作").caption().empty()) return false;
+    warn(app, "请选择要操作的台号！");
+    return true;
+}
 
 void followCurrentOrder(app::Action& action) {
     app::App& app = action.app();

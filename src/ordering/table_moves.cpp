@@ -1,6 +1,7 @@
 #include "ordering/table_moves.h"
 
 #include "app/action.h"
+#include "ordering/order_editing.h"
 #include "ordering/order_list.h"
 #include "ordering/order_screen.h"
 #include "store/schema.h"
@@ -18,7 +19,6 @@ namespace tables = store::schema::diningTables;
 namespace orders = store::schema::orders;
 
 constexpr char kTableTaken[] = "您要换的台号已开或未结账，请更换台号！";
-constexpr char kOrderClosed[] = "此单已结账或已删除，不能再修改！";
 
 void warn(app::App& app, std::string_view text) {
     app.message(app.orderScreen, text, ui::kWarningBox);
@@ -63,9 +63,9 @@ Move moveOrder(app::App& app, const std::string& number, const std::string& to) 
 
 void moveCurrentOrder(app::App& app, std::optional<std::string>& chosen) {
     ui::Window& screen = app.orderScreen;
+    if (noCurrentOrder(app)) return;
     const std::string from = screen.label("标签_当前操作").caption();
     const std::string number = screen.label("标签_单号").caption();
-    if (from.empty()) return warn(app, "请选择要操作的台号！");
 
     std::vector<std::string> free;
     {

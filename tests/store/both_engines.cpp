@@ -104,17 +104,10 @@ std::string EngineData::storedKind(const std::string& table, const std::string& 
         return type;
     }
 #endif
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(support::pathText(file_).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const std::string sql = "SELECT typeof(" + column + ") FROM " + table + " WHERE " + where;
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(raw, sql.c_str(), -1, &statement, nullptr);
-    std::string kind = "no row";
-    if (sqlite3_step(statement) == SQLITE_ROW)
-        kind = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(raw);
-    return kind;
+    // typeof names a kind for every row, so nothing read is no row.
+    const std::string kind =
+        valueElsewhere("SELECT typeof(" + column + ") FROM " + table + " WHERE " + where);
+    return kind.empty() ? "no row" : kind;
 }
 
 store::DatabaseSetting EngineData::setting() const {
