@@ -84,7 +84,23 @@ CREATE TABLE 打印机分类 (打印机 TEXT, 分类 TEXT);
 CREATE TABLE 送厨记录 (单号 TEXT, 菜品 TEXT, 分类 TEXT, 已送数量 INTEGER);
 CREATE INDEX 送厨记录_单号 ON 送厨记录 (单号);
 
-PRAGMA user_version = 4;
+-- Each payment of a bill, one row a way or a share, written when it is taken: 金额 counts toward
+-- the bill, 实收 is what was handed over (more than 金额 only for the cash that gets change).
+CREATE TABLE 付款记录 (单号 TEXT, 付款时间 TEXT, 付款方式 TEXT,
+    金额 INTEGER, 实收 INTEGER, 操作员 TEXT);
+CREATE INDEX 付款记录_单号 ON 付款记录 (单号);
+
+-- An order merged into another, as it was, and its lines; and each order split off another.
+CREATE TABLE 并台记录 (并台时间 TEXT, 操作员 TEXT, 单号 TEXT, 时间 TEXT,
+    台号 TEXT, 人数 INTEGER, 金额 INTEGER, 并入单号 TEXT, 并入台号 TEXT);
+CREATE INDEX 并台记录_并入单号 ON 并台记录 (并入单号);
+CREATE TABLE 并台明细 (并台时间 TEXT, 单号 TEXT, 菜品 TEXT, 单价 INTEGER,
+    数量 INTEGER, 金额 INTEGER, 分类 TEXT);
+CREATE INDEX 并台明细_单号 ON 并台明细 (单号);
+CREATE TABLE 拆单记录 (拆单时间 TEXT, 操作员 TEXT, 单号 TEXT, 台号 TEXT,
+    新单号 TEXT, 新台号 TEXT);
+
+PRAGMA user_version = 5;
 
 -- An order's lines and total are found by its number, open orders by their state.
 CREATE INDEX 流水_单号 ON 流水 (单号);

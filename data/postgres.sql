@@ -81,13 +81,25 @@ CREATE TABLE 送厨记录 (rowid BIGSERIAL UNIQUE, 单号 TEXT, 菜品 TEXT, 分
     已送数量 BIGINT);
 CREATE INDEX 送厨记录_单号 ON 送厨记录 (单号);
 
+CREATE TABLE 付款记录 (rowid BIGSERIAL UNIQUE, 单号 TEXT, 付款时间 TEXT, 付款方式 TEXT,
+    金额 BIGINT, 实收 BIGINT, 操作员 TEXT);
+CREATE INDEX 付款记录_单号 ON 付款记录 (单号);
+CREATE TABLE 并台记录 (rowid BIGSERIAL UNIQUE, 并台时间 TEXT, 操作员 TEXT, 单号 TEXT,
+    时间 TEXT, 台号 TEXT, 人数 BIGINT, 金额 BIGINT, 并入单号 TEXT, 并入台号 TEXT);
+CREATE INDEX 并台记录_并入单号 ON 并台记录 (并入单号);
+CREATE TABLE 并台明细 (rowid BIGSERIAL UNIQUE, 并台时间 TEXT, 单号 TEXT, 菜品 TEXT,
+    单价 BIGINT, 数量 BIGINT, 金额 BIGINT, 分类 TEXT);
+CREATE INDEX 并台明细_单号 ON 并台明细 (单号);
+CREATE TABLE 拆单记录 (rowid BIGSERIAL UNIQUE, 拆单时间 TEXT, 操作员 TEXT, 单号 TEXT,
+    台号 TEXT, 新单号 TEXT, 新台号 TEXT);
+
 CREATE INDEX 流水_单号 ON 流水 (单号);
 CREATE INDEX 流水_状态 ON 流水 (状态);
 CREATE INDEX 明细_单号 ON 明细 (单号);
 
 -- The version of the tables, as PRAGMA user_version in cysj.db.
 CREATE TABLE 数据库版本 (版本 BIGINT NOT NULL);
-INSERT INTO 数据库版本 VALUES (4);
+INSERT INTO 数据库版本 VALUES (5);
 
 -- How many write transactions the counters have committed, as the header of cysj.db counts them:
 -- a counter that listed the orders can tell whether anything but its own change came since.

@@ -15,6 +15,9 @@ App::App(ui::Desktop& desktop)
       backupScreen(ui::screens::backupScreen()), dayCloseScreen(ui::screens::dayCloseScreen()),
       printerSettingsScreen(ui::screens::printerSettingsScreen()),
       reportsScreen(ui::screens::reportsScreen()), moveTableDialog(ui::screens::moveTableDialog()),
+      mergeTablesDialog(ui::screens::mergeTablesDialog()),
+      splitOrderDialog(ui::screens::splitOrderDialog()),
+      paymentsDialog(ui::screens::paymentsDialog()),
       desktop_(desktop) {}
 
 int App::run() {

@@ -75,6 +75,9 @@ public:
     ui::Window printerSettingsScreen;
     ui::Window reportsScreen;
     ui::Window moveTableDialog;
+    ui::Window mergeTablesDialog;
+    ui::Window splitOrderDialog;
+    ui::Window paymentsDialog;
 
     // Work of the features beyond the screens: at start once the database is up to date and
     // before the login, and at the end after the main window is gone when the start got that far.
@@ -92,6 +95,14 @@ public:
     // An open order moved to another table: the kitchens that have its dishes are told.
     std::function<void(const std::string& number, const std::string& from, const std::string& to)>
         onTableMoved;
+    // An open order was merged into another: the kitchens that have its dishes are told.
+    std::function<void(const std::string& into, const std::string& merged,
+                       const std::string& intoTable, const std::string& mergedTable)>
+        onTablesMerged;
+    // Lines of an open order were split off to a new order: the kitchens that have them are told.
+    std::function<void(const std::string& number, const std::string& newNumber,
+                       const std::string& table, const std::string& newTable)>
+        onOrderSplit;
     void startUpWork();
 
 private:

@@ -14,8 +14,8 @@ struct Gate {
 // What each permission enables; a button is disabled exactly when its permission is missing.
 const std::vector<Gate>& gates() {
     static const std::vector<Gate> table{
-        {Permission::OpenTable, &App::orderScreen, {"按钮_开台", "按钮_换台"}},
-        {Permission::Checkout, &App::checkoutScreen, {"按钮_结账"}},
+        {Permission::OpenTable, &App::orderScreen, {"按钮_开台", "按钮_换台", "按钮_并台", "按钮_拆单"}},
+        {Permission::Checkout, &App::checkoutScreen, {"按钮_结账", "按钮_多种付款"}},
         {Permission::Query,
          &App::recordsScreen,
          {"按钮_查询时间", "按钮_查询全部", "按钮_查询单号"}},

@@ -3,13 +3,13 @@
 #include "app/permissions.h"
 #include "app/work_screens.h"
 #include "ordering/order_editing.h"
+#include "ordering/order_number.h"
+#include "ordering/order_split.h"
+#include "ordering/table_merge.h"
 #include "ordering/table_moves.h"
 #include "store/schema.h"
 #include "support/date_time.h"
 #include "support/text_rules.h"
-
-#include <chrono>
-#include <thread>
 
 namespace ordering {
 namespace {
@@ -24,24 +24,6 @@ void warn(app::App& app, std::string_view text) {
 }
 
 enum class Opening { Stored, AlreadyOpen, Failed };
-
-// An order number nobody holds yet. Numbers have one-second resolution, so a second table opened
-// within the same second waits for the clock's next second (two seconds at most) rather than
-// share a number and mix the lines of two orders. Nothing when the orders cannot be read.
-std::optional<std::string> newOrderNumber(app::Action& action) {
-    constexpr int kTries = 200;
-    store::Cursor& table = action.table(orders::kTable);
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        const std::string number =
-            support::orderNumber(support::toDateTime(action.app().desktop().clock().now()));
-        if (!table.FindFirst({{orders::kNumber, number}})) {
-            if (action.failed()) return std::nullopt;
-            return number;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return std::nullopt;
-}
 
 void openTable(app::App& app) {
     ui::Window& screen = app.orderScreen;
@@ -213,6 +195,8 @@ void bindOrderScreen(app::App& app) {
     def.control("按钮_开台").on.clicked = [&app] { openTable(app); };
     bindOrderEditing(app);
     bindTableMoves(app);
+    bindTableMerge(app);
+    bindOrderSplit(app);
 }
 
 } // namespace ordering

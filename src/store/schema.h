@@ -140,10 +140,54 @@ inline constexpr char kTable[] = "删除明细";
 inline constexpr char kMoment[] = "删除时间";
 } // namespace deletedLines
 
+// Each payment of a bill, written when it is taken: a bill paid one way has one. A bill is
+// settled by the payment that covers it; the payments of an order not yet settled are started.
+namespace payments {
+inline constexpr char kTable[] = "付款记录";
+inline constexpr char kNumber[] = "单号";
+inline constexpr char kMoment[] = "付款时间"; // YYYY-MM-DD hh:mm:ss
+inline constexpr char kWay[] = "付款方式";
+inline constexpr char kAmount[] = "金额";   // what counts toward the bill
+inline constexpr char kReceived[] = "实收"; // what was handed over: more only for cash with change
+inline constexpr char kOperator[] = "操作员";
+} // namespace payments
+
+// An order merged into another (并台): the order as it was, and each of its lines.
+namespace mergedOrders {
+inline constexpr char kTable[] = "并台记录";
+inline constexpr char kMoment[] = "并台时间";
+inline constexpr char kOperator[] = "操作员";
+inline constexpr char kNumber[] = "单号";
+inline constexpr char kTime[] = "时间";
+inline constexpr char kDiningTable[] = "台号";
+inline constexpr char kGuests[] = "人数";
+inline constexpr char kAmount[] = "金额";
+inline constexpr char kIntoNumber[] = "并入单号";
+inline constexpr char kIntoTable[] = "并入台号";
+} // namespace mergedOrders
+
+namespace mergedLines {
+inline constexpr char kTable[] = "并台明细";
+inline constexpr char kMoment[] = "并台时间";
+} // namespace mergedLines
+
+// An order split off another (拆单): which, when, by whom, and where the new one sits.
+namespace splitOrders {
+inline constexpr char kTable[] = "拆单记录";
+inline constexpr char kMoment[] = "拆单时间";
+inline constexpr char kOperator[] = "操作员";
+inline constexpr char kNumber[] = "单号";
+inline constexpr char kDiningTable[] = "台号";
+inline constexpr char kNewNumber[] = "新单号";
+inline constexpr char kNewTable[] = "新台号";
+} // namespace splitOrders
+
 // The ways of paying, in the order the checkout offers them; the first is the default. Orders
 // settled before the way was recorded count as 未记录.
 inline constexpr const char* kWaysOfPaying[] = {"现金", "微信", "支付宝", "银行卡", "其他"};
 inline constexpr char kCash[] = "现金";
 inline constexpr char kUnrecordedWay[] = "未记录";
+// The way of a bill paid in more than one way or share, in its settlement row.
+inline constexpr char kMixedWay[] = "混合";
 
 } // namespace store::schema

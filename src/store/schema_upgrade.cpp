@@ -46,6 +46,19 @@ UPDATE 删除记录 SET 日结序号 = (SELECT 序号 FROM 日结 WHERE 结束 >
     ORDER BY 结束 LIMIT 1);
 CREATE INDEX IF NOT EXISTS 结账记录_日结序号 ON 结账记录 (日结序号);
 CREATE INDEX IF NOT EXISTS 删除记录_日结序号 ON 删除记录 (日结序号);)sql",
+    // The moves of a service: each payment of a bill paid in several ways or shares, and what a
+    // merge took from the described tables and a split gave to a new order.
+    R"sql(CREATE TABLE IF NOT EXISTS 付款记录 (单号 TEXT, 付款时间 TEXT, 付款方式 TEXT,
+    金额 INTEGER, 实收 INTEGER, 操作员 TEXT);
+CREATE INDEX IF NOT EXISTS 付款记录_单号 ON 付款记录 (单号);
+CREATE TABLE IF NOT EXISTS 并台记录 (并台时间 TEXT, 操作员 TEXT, 单号 TEXT, 时间 TEXT,
+    台号 TEXT, 人数 INTEGER, 金额 INTEGER, 并入单号 TEXT, 并入台号 TEXT);
+CREATE INDEX IF NOT EXISTS 并台记录_并入单号 ON 并台记录 (并入单号);
+CREATE TABLE IF NOT EXISTS 并台明细 (并台时间 TEXT, 单号 TEXT, 菜品 TEXT, 单价 INTEGER,
+    数量 INTEGER, 金额 INTEGER, 分类 TEXT);
+CREATE INDEX IF NOT EXISTS 并台明细_单号 ON 并台明细 (单号);
+CREATE TABLE IF NOT EXISTS 拆单记录 (拆单时间 TEXT, 操作员 TEXT, 单号 TEXT, 台号 TEXT,
+    新单号 TEXT, 新台号 TEXT);)sql",
 };
 
 // The same for a server: entry i brings a server from version kFirstServerVersion + i to the next.
@@ -60,6 +73,19 @@ const std::vector<const char*> kServerSteps[kSchemaVersion - kFirstServerVersion
         "ORDER BY 结束 LIMIT 1)",
         "CREATE INDEX 结账记录_日结序号 ON 结账记录 (日结序号)",
         "CREATE INDEX 删除记录_日结序号 ON 删除记录 (日结序号)",
+    },
+    {
+        "CREATE TABLE 付款记录 (rowid BIGSERIAL UNIQUE, 单号 TEXT, 付款时间 TEXT, 付款方式 TEXT, "
+        "金额 BIGINT, 实收 BIGINT, 操作员 TEXT)",
+        "CREATE INDEX 付款记录_单号 ON 付款记录 (单号)",
+        "CREATE TABLE 并台记录 (rowid BIGSERIAL UNIQUE, 并台时间 TEXT, 操作员 TEXT, 单号 TEXT, "
+        "时间 TEXT, 台号 TEXT, 人数 BIGINT, 金额 BIGINT, 并入单号 TEXT, 并入台号 TEXT)",
+        "CREATE INDEX 并台记录_并入单号 ON 并台记录 (并入单号)",
+        "CREATE TABLE 并台明细 (rowid BIGSERIAL UNIQUE, 并台时间 TEXT, 单号 TEXT, 菜品 TEXT, "
+        "单价 BIGINT, 数量 BIGINT, 金额 BIGINT, 分类 TEXT)",
+        "CREATE INDEX 并台明细_单号 ON 并台明细 (单号)",
+        "CREATE TABLE 拆单记录 (rowid BIGSERIAL UNIQUE, 拆单时间 TEXT, 操作员 TEXT, 单号 TEXT, "
+        "台号 TEXT, 新单号 TEXT, 新台号 TEXT)",
     },
 };
 

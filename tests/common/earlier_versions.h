@@ -16,10 +16,21 @@ inline constexpr const char* kFourthVersionAdditions[] = {
     "ALTER TABLE 删除记录 DROP COLUMN 日结序号",
 };
 
-// The script that makes the delivered cysj.db a file as the program of `version` (0 to 3) left
+// What the fifth version added: the payments, merges and splits.
+inline constexpr const char* kFifthVersionAdditions[] = {
+    "DROP TABLE 付款记录",
+    "DROP TABLE 并台记录",
+    "DROP TABLE 并台明细",
+    "DROP TABLE 拆单记录",
+};
+
+// The script that makes the delivered cysj.db a file as the program of `version` (0 to 4) left
 // it: the six shared tables alone at 0.
 inline std::string earlierVersionScript(int version) {
     std::string script;
+    for (const char* statement : kFifthVersionAdditions)
+        script += std::string(statement) + "; ";
+    if (version == 4) return script + "PRAGMA user_version = 4;";
     for (const char* statement : kFourthVersionAdditions)
         script += std::string(statement) + "; ";
     if (version < 3) script += "DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; ";

@@ -63,6 +63,8 @@ std::string ServerDatabase::sql(const std::string& statement) {
 }
 
 void ServerDatabase::makeThirdVersion() {
+    for (const char* statement : kFifthVersionAdditions)
+        sql(statement);
     for (const char* statement : kFourthVersionAdditions)
         sql(statement);
     sql("UPDATE 数据库版本 SET 版本 = 3");

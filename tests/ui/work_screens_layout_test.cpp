@@ -53,6 +53,8 @@ const Expected kOrderScreen[] = {
     {"按钮_预结单", Button, "", 536, 594, 80, 24},
     // The moves of a service, in the band between the line buttons and the list.
     {"按钮_换台", Button, "", 474, 129, 50, 21},
+    {"按钮_并台", Button, "", 530, 129, 50, 21},
+    {"按钮_拆单", Button, "", 586, 129, 50, 21},
 };
 
 const Expected kCheckoutScreen[] = {
@@ -79,6 +81,8 @@ const Expected kCheckoutScreen[] = {
     // The way of paying, after every control above and in the free band below the line.
     {"透明标签_付款方式", TransLabel, "", 750, 446, 88, 26},
     {"组合框_付款方式", ComboBox, "", 850, 446, 120, 26},
+    // A bill paid in several ways or shares, above the selected order's fields.
+    {"按钮_多种付款", Button, "", 750, 204, 220, 28},
 };
 
 const Expected kRecordsScreen[] = {

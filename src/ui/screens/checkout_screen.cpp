@@ -93,6 +93,11 @@ WindowDef checkoutScreen() {
         .withComboType(ComboType::DropDownList)
         .withItems({"现金", "微信", "支付宝", "银行卡", "其他"}, 0)
         .withFont(kFont);
+
+    // A bill paid in several ways or shares, above the selected order's fields.
+    def.add(Button, "按钮_多种付款", "", {750, 204, 220, 28})
+        .withCaption("多种付款 / AA")
+        .withFont(kFont);
     return def;
 }
 

@@ -143,6 +143,8 @@ WindowDef orderScreen() {
         .withFont(kSmallFont);
     // The moves of a service, in the band between the line buttons and the list.
     def.add(Button, "按钮_换台", "", {474, 129, 50, 21}).withCaption("换台").withFont(kSmallFont);
+    def.add(Button, "按钮_并台", "", {530, 129, 50, 21}).withCaption("并台").withFont(kSmallFont);
+    def.add(Button, "按钮_拆单", "", {586, 129, 50, 21}).withCaption("拆单").withFont(kSmallFont);
     return def;
 }
 

@@ -18,5 +18,8 @@ WindowDef dayCloseScreen();
 WindowDef printerSettingsScreen();
 WindowDef reportsScreen();
 WindowDef moveTableDialog();
+WindowDef mergeTablesDialog();
+WindowDef splitOrderDialog();
+WindowDef paymentsDialog();
 
 } // namespace ui::screens

@@ -1,0 +1,7 @@
+#include "ordering/order_split.h"
+
+namespace ordering {
+
+void bindOrderSplit(app::App&) {}
+
+} // namespace ordering
