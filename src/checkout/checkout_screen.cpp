@@ -2,6 +2,8 @@
 
 #include "app/permissions.h"
 #include "app/work_screens.h"
+#include "checkout/payments_dialog.h"
+#include "checkout/settling.h"
 #include "ordering/order_list.h"
 #include "ordering/order_screen.h"
 #include "store/schema.h"
@@ -16,6 +18,8 @@ namespace {
 
 namespace orders = store::schema::orders;
 namespace lines = store::schema::orderLines;
+
+constexpr char kPaymentsStarted[] = "此单已有部分付款，请点“多种付款 / AA”继续收款！";
 
 // Empties the selected order's fields: with no amount received there is no change to show.
 void clearFields(ui::Window& screen) {
@@ -43,8 +47,7 @@ struct Change {
 std::optional<Change> changeFor(const std::string& received, std::int64_t due) {
     const auto change = support::checkedDifference(support::textToInt(received), due);
     if (received.empty() || !change) return std::nullopt;
-    return Change{*change,
-                  "[实收：" + received + "元]\r\n[找零：" + support::numberText(*change) + "元]"};
+    return Change{*change, paymentRemark(received, *change)};
 }
 
 void computeChange(app::App& app) {
@@ -99,32 +102,10 @@ void showSelectedOrder(app::App& app) {
     showSelectedOrder(action);
 }
 
-// Back to no current order on the order screen: the settled table is no longer open.
-void resetOrderScreen(app::Action& action) {
-    ordering::fillOpenTables(action);
-    ordering::showNoCurrentOrder(action.app());
-}
-
 // The money received: a whole number of 元, digits only. A sign, a second number or a number
 // beyond 64 bits is a typing mistake, not an amount.
 bool isReceivedAmount(std::string_view text) {
     return support::digitsValue(text).has_value();
-}
-
-// How the bill was paid, beside the order: written in the settling's transaction, from the
-// figures worked out there.
-bool recordSettlement(app::Action& write, const std::string& number, std::int64_t due,
-                      std::int64_t received, std::int64_t change) {
-    namespace paid = store::schema::settlements;
-    app::App& app = write.app();
-    const ui::ComboBox& way = app.checkoutScreen.comboBox("组合框_付款方式");
-    store::Cursor& table = write.table(paid::kTable);
-    return table.IsOpen() && table.BeginAdd() && table.Write(paid::kNumber, number) &&
-           table.Write(paid::kMoment, support::sortableMoment(app.desktop().clock().now())) &&
-           table.Write(paid::kDue, due) && table.Write(paid::kReceived, received) &&
-           table.Write(paid::kChange, change) &&
-           table.Write(paid::kWay, way.itemText(way.selection())) &&
-           table.Write(paid::kOperator, app.currentUser.name) && table.Commit();
 }
 
 std::string listedAmount(const ui::ListView& orderList, const std::string& number,
@@ -153,12 +134,13 @@ void settle(app::App& app) {
 
     // A bill that was not settled must not look settled to the cashier, nor may a lookup that
     // could not read pass for an order settled elsewhere. A failed settle keeps the screen as it
-    // is, so that the cashier can try again. The order and how it was paid are stored together
-    // or not at all.
+    // is, so that the cashier can try again. The order, how it was paid and its payment are
+    // stored together or not at all.
     const std::string number = orderList.cellText(selected, 1);
     app::Action action(app, screen);
     bool failed = false;
     bool amountChanged = false;
+    bool paymentsStarted = false;
     bool settled = false;
     {
         // The settling is an action of its own within the handler's, so that its transaction has
@@ -175,36 +157,35 @@ void settle(app::App& app) {
             // What is stored follows from the stored total, whatever the screen showed.
             const std::int64_t due = orderTable.ReadInt(orders::kAmount);
             amountChanged = support::numberText(due) != listedAmount(orderList, number, table);
-            const auto paid = changeFor(received, due);
-            failed = amountChanged || !paid || !orderTable.BeginEdit();
-            if (!failed) {
-                orderTable.Write(orders::kState, orders::kSettled);
-                orderTable.Write(orders::kRemark,
-                                 paid->remark + screen.editBox("编辑框_备注文本").content());
-                failed = !orderTable.Commit() ||
-                         !recordSettlement(write, number, due, support::textToInt(received),
-                                           paid->amount) ||
-                         !write.commit();
+            // A bill whose payments have begun is paid on with them, never a second time whole.
+            const auto started = amountChanged ? std::nullopt : storedPayments(write, number);
+            paymentsStarted = started && !started->empty();
+            if (!amountChanged && !paymentsStarted) {
+                const ui::ComboBox& way = screen.comboBox("组合框_付款方式");
+                const Payment payment{
+                    way.itemText(way.selection()), due, support::textToInt(received), {}};
+                const auto settlement = settlementOf(number, due, {payment});
+                const auto paid = changeFor(received, due);
+                failed =
+                    !started || !settlement || !paid ||
+                    !storeSettlement(write, orderTable, *settlement,
+                                     paid->remark + screen.editBox("编辑框_备注文本").content()) ||
+                    !storePayment(write, number, payment) || !write.commit();
+                settled = !failed;
             }
-            settled = !failed;
         }
     }
-    if (settled) {
-        app.message(screen, "结账成功！", ui::kInformationBox);
-        if (app.onSettled) app.onSettled(number);
-    }
+    if (settled) return afterSettled(action, number);
     if (amountChanged && !action.failed()) {
         followOtherCounters(action);
         app.message(screen, "此单金额已变动，请核对后再结账！", ui::kWarningBox);
         return;
     }
+    if (paymentsStarted && !action.failed())
+        return static_cast<void>(app.message(screen, kPaymentsStarted, ui::kWarningBox));
     if (failed || action.failed()) return action.reportFailure("结账失败，请检查！");
-
-    // Every bill starts from the default way, so that one paid by phone does not carry over.
-    screen.comboBox("组合框_付款方式").setSelection(0);
-    ordering::fillOrderList(action);
-    if (app.orderScreen.isOpen()) resetOrderScreen(action);
-    action.reportIfFailed(app::kReadFailed);
+    // The order was settled or deleted elsewhere: the lists show what is open now.
+    refreshAfterSettling(action);
 }
 
 } // namespace
@@ -249,6 +230,7 @@ void bindCheckoutScreen(app::App& app) {
     };
     def.control("按钮_结账").on.clicked = [&app] { settle(app); };
     def.control("组合框_付款方式").on.selectionChanged = [&app] { receiveDueUnlessCash(app); };
+    bindPaymentsDialog(app);
 }
 
 } // namespace checkout

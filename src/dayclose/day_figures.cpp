@@ -84,20 +84,38 @@ ComputedDay computeDay(app::Action& action, const std::string& until) {
     }
 
     // A settlement belongs to the close that first sees it, whatever its clock says: a bill
-    // settled in the very second of a close, after it, is on the next page.
-    store::Query settled(database, "SELECT s.单号, s.应收, s.实收, s.找零, s.付款方式, o.人数 "
+    // settled in the very second of a close, after it, is on the next page. Its money counts by
+    // way from its payments; a bill settled before payments were kept, by its settlement.
+    store::Query settled(database, "SELECT s.单号, s.应收, s.实收, s.找零, s.付款方式, o.人数, "
+                                   "(SELECT COUNT(*) FROM 付款记录 p WHERE p.单号 = s.单号) "
                                    "FROM 结账记录 s JOIN 流水 o ON o.单号 = s.单号 "
                                    "WHERE s.日结序号 IS NULL AND o.状态 <> 0");
     while (settled.next()) {
-        const std::size_t way = wayIndex(settled.text(4));
         noteOrder(day, settled.text(0));
         adder.add(day.bills, 1);
         adder.add(day.guests, settled.integer(5));
         adder.add(day.due, settled.integer(1));
+        if (settled.integer(6) > 0) continue;
+        const std::size_t way = wayIndex(settled.text(4));
         adder.add(day.dueByWay[way], settled.integer(1));
         if (way == 0) {
             adder.add(day.cashReceived, settled.integer(2));
             adder.add(day.cashChange, settled.integer(3));
+        }
+    }
+    store::Query payments(database, "SELECT p.付款方式, p.金额, p.实收 FROM 付款记录 p "
+                                    "JOIN 结账记录 s ON s.单号 = p.单号 "
+                                    "JOIN 流水 o ON o.单号 = s.单号 "
+                                    "WHERE s.日结序号 IS NULL AND o.状态 <> 0");
+    while (payments.next()) {
+        const std::size_t way = wayIndex(payments.text(0));
+        adder.add(day.dueByWay[way], payments.integer(1));
+        if (way == 0) {
+            // The change of a cash payment is what was handed over beyond what it counts for.
+            adder.add(day.cashReceived, payments.integer(2));
+            std::int64_t change = payments.integer(2);
+            adder.subtract(change, payments.integer(1));
+            adder.add(day.cashChange, change);
         }
     }
 

@@ -125,6 +125,9 @@ Ticket receiptTicket(const Restaurant& restaurant, const Receipt& receipt, Recei
             addPair(ticket, "实收：", money(receipt.received), columns);
             addPair(ticket, "找零：", money(receipt.change), columns);
             addPair(ticket, "付款方式：", receipt.way, columns);
+            if (receipt.payments.size() > 1)
+                for (const auto& [way, amount] : receipt.payments)
+                    addPair(ticket, "  " + way, money(amount), columns);
         }
         const std::string remark = figures ? typedRemark(receipt.remark) : receipt.remark;
         addWrapped(ticket, remark.empty() ? "" : "备注：" + remark, columns);

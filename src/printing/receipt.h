@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace printing {
@@ -38,6 +39,8 @@ struct Receipt {
     std::int64_t received = 0;
     std::int64_t change = 0;
     std::string way;
+    // Each payment of a bill paid in several ways or shares: its way and what it counts for.
+    std::vector<std::pair<std::string, std::int64_t>> payments;
     std::string remark;
     std::string operatorName;
 };

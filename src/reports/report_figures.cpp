@@ -1,8 +1,8 @@
 #include "reports/report_figures.h"
 
+#include "store/database.h"
 #include "store/query.h"
 #include "store/schema.h"
-#include "store/database.h"
 #include "support/checked_math.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace reports {
 namespace {
@@ -92,6 +93,12 @@ std::optional<support::CalendarTime> openingOf(const std::string& number) {
 
 constexpr char settledOnly[] = " AND 状态 <> 0";
 
+// A way this program does not offer (written by hand, or by a later version) is 其他.
+std::size_t wayIndex(const std::string& way) {
+    const auto known = std::find(kWays.begin(), kWays.end(), way);
+    return known == kWays.end() ? 4 : static_cast<std::size_t>(known - kWays.begin());
+}
+
 Totals readTotals(const store::Database& database, const DayRange& days, int startHour,
                   bool& failed) {
     store::Query sums(database, std::string("SELECT COUNT(*), SUM(人数), SUM(金额) FROM 流水 "
@@ -142,6 +149,14 @@ ComputedReport computeReport(const store::Database& database, const DayRange& da
     std::array<ReportRow, kWays.size()> ways;
     for (std::size_t way = 0; way < kWays.size(); ++way)
         ways[way].name = kWays[way];
+    std::unordered_map<std::string, std::vector<std::pair<std::string, std::int64_t>>> payments;
+    {
+        store::Query paid(database, "SELECT 单号, 付款方式, 金额 FROM 付款记录 "
+                                    "WHERE 单号 >= ? AND 单号 < ? ORDER BY rowid");
+        paid.bind(from).bind(past);
+        while (paid.next())
+            payments[paid.text(0)].emplace_back(paid.text(1), paid.integer(2));
+    }
     {
         store::Query orders(database,
                             std::string("SELECT o.单号, o.台号, o.人数, o.金额, o.操作, "
@@ -168,13 +183,21 @@ ComputedReport computeReport(const store::Database& database, const DayRange& da
             adder.add(report.daily[static_cast<std::size_t>(day - days.first)], 1, 0, amount);
             adder.add(tables.row(orders.text(1)), 1, 0, amount);
             adder.add(operators.row(orders.text(4)), 1, 0, amount);
-            const std::string way =
-                orders.isNull(5) ? store::schema::kUnrecordedWay : orders.text(5);
-            const auto known = std::find(kWays.begin(), kWays.end(), way);
-            // A way this program does not offer (written by hand, or by a later version) is 其他.
-            const std::size_t index =
-                known == kWays.end() ? 4 : static_cast<std::size_t>(known - kWays.begin());
-            adder.add(ways[index], 1, 0, amount);
+            // A bill counts by way from its payments, once for each way it used; one settled
+            // before payments were kept, by its settlement.
+            const auto paid = payments.find(number);
+            if (paid == payments.end()) {
+                adder.add(ways[wayIndex(orders.isNull(5) ? store::schema::kUnrecordedWay
+                                                         : orders.text(5))],
+                          1, 0, amount);
+                continue;
+            }
+            std::array<bool, kWays.size()> used{};
+            for (const auto& [way, paidAmount] : paid->second) {
+                const std::size_t index = wayIndex(way);
+                adder.add(ways[index], used[index] ? 0 : 1, 0, paidAmount);
+                used[index] = true;
+            }
         }
     }
     report.tables = tables.largestFirst();

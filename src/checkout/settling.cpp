@@ -1,0 +1,93 @@
+#include "checkout/settling.h"
+
+#include "app/app.h"
+#include "ordering/order_list.h"
+#include "ordering/order_screen.h"
+#include "store/schema.h"
+#include "support/checked_math.h"
+#include "support/date_time.h"
+#include "support/text_rules.h"
+
+namespace checkout {
+
+namespace orders = store::schema::orders;
+namespace paid = store::schema::payments;
+
+std::optional<std::vector<Payment>> storedPayments(app::Action& action, const std::string& number) {
+    std::vector<Payment> payments;
+    store::Cursor& table = action.table(paid::kTable);
+    table.ForEachWhere({{paid::kNumber, number}}, [&] {
+        payments.push_back({table.ReadText(paid::kWay), table.ReadInt(paid::kAmount),
+                            table.ReadInt(paid::kReceived), table.ReadText(paid::kMoment)});
+    });
+    if (action.failed()) return std::nullopt;
+    return payments;
+}
+
+bool storePayment(app::Action& write, const std::string& number, const Payment& payment) {
+    app::App& app = write.app();
+    store::Cursor& table = write.table(paid::kTable);
+    return table.IsOpen() && table.BeginAdd() && table.Write(paid::kNumber, number) &&
+           table.Write(paid::kMoment, support::sortableMoment(app.desktop().clock().now())) &&
+           table.Write(paid::kWay, payment.way) && table.Write(paid::kAmount, payment.amount) &&
+           table.Write(paid::kReceived, payment.received) &&
+           table.Write(paid::kOperator, app.currentUser.name) && table.Commit();
+}
+
+std::string paymentRemark(const std::string& received, std::int64_t change) {
+    return "[实收：" + received + "元]\r\n[找零：" + support::numberText(change) + "元]";
+}
+
+std::optional<Settlement> settlementOf(const std::string& number, std::int64_t due,
+                                       const std::vector<Payment>& payments) {
+    std::int64_t received = 0;
+    for (const Payment& payment : payments) {
+        const auto sum = support::checkedSum(received, payment.received);
+        if (!sum) return std::nullopt;
+        received = *sum;
+    }
+    // The change comes from the cash that covered the bill: what was handed over beyond the due.
+    const auto change = support::checkedDifference(received, due);
+    if (!change) return std::nullopt;
+    return Settlement{number, due, received, *change, settlementWay(payments)};
+}
+
+bool storeSettlement(app::Action& write, store::Cursor& order, const Settlement& settlement,
+                     const std::string& remark) {
+    namespace settled = store::schema::settlements;
+    if (!order.BeginEdit() || !order.Write(orders::kState, orders::kSettled) ||
+        !order.Write(orders::kRemark, remark) || !order.Commit())
+        return false;
+
+    app::App& app = write.app();
+    store::Cursor& table = write.table(settled::kTable);
+    return table.IsOpen() && table.BeginAdd() && table.Write(settled::kNumber, settlement.number) &&
+           table.Write(settled::kMoment, support::sortableMoment(app.desktop().clock().now())) &&
+           table.Write(settled::kDue, settlement.due) &&
+           table.Write(settled::kReceived, settlement.received) &&
+           table.Write(settled::kChange, settlement.change) &&
+           table.Write(settled::kWay, settlement.way) &&
+           table.Write(settled::kOperator, app.currentUser.name) && table.Commit();
+}
+
+void refreshAfterSettling(app::Action& action) {
+    app::App& app = action.app();
+    // Every bill starts from the default way, so that one paid by phone does not carry over.
+    app.checkoutScreen.comboBox("组合框_付款方式").setSelection(0);
+    ordering::fillOrderList(action);
+    if (app.orderScreen.isOpen()) {
+        // The settled table is no longer open: no order is current on the order screen.
+        ordering::fillOpenTables(action);
+        ordering::showNoCurrentOrder(app);
+    }
+    action.reportIfFailed(app::kReadFailed);
+}
+
+void afterSettled(app::Action& action, const std::string& number) {
+    app::App& app = action.app();
+    app.message(app.checkoutScreen, "结账成功！", ui::kInformationBox);
+    if (app.onSettled) app.onSettled(number);
+    refreshAfterSettling(action);
+}
+
+} // namespace checkout
