@@ -125,6 +125,14 @@ private:
             "look at the move", shown(veltrano_.moveTableDialog), [this] { lookAtTheMove(); },
             Taken::InsideTheLoop);
         steps_.add("settle a bill", always, [this] { settle(); });
+        steps_.add("ask to pay in several ways", always, [this] {
+            steps_.letNextStepsIn([this] {
+                pictures::click(on<QPushButton>(veltrano_.checkoutScreen, "按钮_多种付款"));
+            });
+        });
+        steps_.add(
+            "look at the payments", shown(veltrano_.paymentsDialog),
+            [this] { lookAtThePayments(); }, Taken::InsideTheLoop);
         steps_.add("look up the month", always, [this] { lookUpTheMonth(); });
         steps_.add("print its receipt", always, [this] { pictureTheReceipt(); });
         steps_.add("count the drawer", always, [this] { closeTheDay(); });
@@ -339,6 +347,18 @@ private:
         pictures::pick(tables, tables->itemText(tables->count() - 1));
         grab(dialog);
         pictures::click(on<QPushButton>(dialog, "按钮_取消"));
+    }
+
+    // The bill shared among three, the first share paid by WeChat; the dialog closed with the
+    // rest still to pay.
+    void lookAtThePayments() {
+        const ui::Window& dialog = veltrano_.paymentsDialog;
+        pictures::pick(on<QComboBox>(dialog, "组合框_AA人数"), QStringLiteral("3"));
+        pictures::click(on<QPushButton>(dialog, "按钮_AA"));
+        pictures::pick(on<QComboBox>(dialog, "组合框_付款方式"), text("微信"));
+        pictures::click(on<QPushButton>(dialog, "按钮_收款"));
+        grab(dialog);
+        pictures::click(on<QPushButton>(dialog, "按钮_关闭"));
     }
 
     // The last dining table chosen, then the last dish of the main dishes.

@@ -50,6 +50,17 @@ std::optional<bool> belongsToClosedDay(app::Action& action, const std::string& n
     return closed;
 }
 
+std::optional<bool> hasPaymentsStarted(app::Action& action, const std::string& number) {
+    if (!action.openData()) return std::nullopt;
+    store::Query started(action.app().database,
+                         "SELECT COUNT(*) FROM 付款记录 p JOIN 流水 o ON o.单号 = p.单号 "
+                         "WHERE p.单号 = ? AND o.状态 = 0");
+    started.bind(number);
+    const bool any = started.next() && started.integer(0) > 0;
+    if (action.failed()) return std::nullopt;
+    return any;
+}
+
 bool isAdministrator(app::Action& action) {
     store::Cursor& users = action.table(users::kTable);
     const bool first = users.IsOpen() && users.First() &&

@@ -12,6 +12,9 @@ namespace records {
 // last close, or, settled before payments were recorded, opened before it. Nothing when that
 // could not be read.
 std::optional<bool> belongsToClosedDay(app::Action& action, const std::string& number);
+// Whether the order is open with payments taken toward it: the money is in the drawer, so the
+// order is not deleted until they are taken back at the checkout.
+std::optional<bool> hasPaymentsStarted(app::Action& action, const std::string& number);
 
 // Whether the logged-in user is the administrator: the first user of the table.
 bool isAdministrator(app::Action& action);

@@ -371,14 +371,18 @@ void deleteSelectedOrder(app::App& app, Listing& listing) {
     // A closed day's page has been counted and handed over: only the administrator may change it.
     bool fromClosedDay = false;
     bool allowed = false;
+    bool paymentsStarted = false;
     {
         app::Action checking(app, screen);
         const auto closed = belongsToClosedDay(checking, number);
-        if (!closed) return checking.reportFailure(app::kReadFailed);
+        const auto started = closed ? hasPaymentsStarted(checking, number) : std::nullopt;
+        if (!closed || !started) return checking.reportFailure(app::kReadFailed);
         fromClosedDay = *closed;
+        paymentsStarted = *started;
         allowed = !fromClosedDay || isAdministrator(checking);
     }
     if (!allowed) return warn(app, "该单所在的营业日已日结，只有管理员可以删除！");
+    if (paymentsStarted) return warn(app, "此单已有部分付款，请先在结账中删除付款后再删除！");
     if (app.message(screen, "删除当前记录后，该记录下的菜品明细将同步删除。是否继续？",
                     ui::kQuestionOkCancel) != ui::kOk)
         return;

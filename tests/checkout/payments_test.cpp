@@ -207,6 +207,19 @@ TEST_P(PaymentsTest, APaymentTakenBackLeavesTheBillOpenAndAChangedBillTakesNoPay
         });
         EXPECT_EQ(payments(number), "微信 20/20");
 
+        // The money is in the drawer: the order is not deleted while a payment stands.
+        ScreenDriver(bar.app.mainWindow).clickToolButton("工具条1", 6);
+        ScreenDriver records(bar.app.recordsScreen);
+        records.click("按钮_查询全部");
+        const ui::ListView& found = bar.app.recordsScreen.listView("超级列表框_流水");
+        for (int row = 0; row < found.rowCount(); ++row)
+            if (found.cellText(row, 1) == number) records.clickRow("超级列表框_流水", row);
+        records.click("按钮_删除");
+        EXPECT_EQ(bar.lastMessage(), "此单已有部分付款，请先在结账中删除付款后再删除！");
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM 流水 WHERE 单号 = '" + number + "'"), "1");
+        bar.openCheckoutScreen();
+        choose(bar, number);
+
         // Another counter adds to the bill: the amount the cashier saw no longer holds.
         ASSERT_TRUE(data.runElsewhere("UPDATE 流水 SET 金额 = 92 WHERE 单号 = '" + number + "'"));
         inPayments(bar, [&](ScreenDriver dialog) { pay(dialog, "现金", "100"); });
