@@ -119,7 +119,12 @@ public:
         std::string failure = "the main window never opened";
         desktop_.onModal = [&](ui::Window& window) {
             if (&window == &app_.loginScreen) return logIn();
-            if (&window != &app_.mainWindow) return;
+            if (&window != &app_.mainWindow) {
+                // A dialog of an action: answered as the action set up, then closed.
+                if (answerDialog_) answerDialog_(window);
+                if (window.isOpen()) window.close();
+                return;
+            }
             try {
                 failure.clear();
                 require(app_.databaseSetting.engine == engine_.engine &&
@@ -163,8 +168,11 @@ private:
                 lowerQuantity(),
                 deleteLine(),
                 switchOrder(),
+                moveTable(),
                 openCheckoutScreen(),
                 settle(),
+                takePayment(),
+                settleByPayments(),
                 openRecordsScreen(),
                 queryAll(),
                 exportList(),
@@ -328,6 +336,28 @@ private:
                 }};
     }
 
+    // 换台: the current order (a stored open table after switch_order) to the first free table.
+    Action moveTable() {
+        auto move = std::make_shared<std::pair<std::string, std::string>>();
+        return {"move_table",
+                [this, move] {
+                    *move = {order().label("标签_单号").caption(), freeTable()};
+                    answerDialog_ = [this, move](ui::Window& dialog) {
+                        if (&dialog != &app_.moveTableDialog) return;
+                        ScreenDriver(dialog).pick("组合框_新台号", move->second);
+                        ScreenDriver(dialog).click("按钮_确定");
+                    };
+                    desktop_.messages.clear();
+                },
+                [this] { ScreenDriver(order()).click("按钮_换台"); },
+                [this, move] {
+                    expectMessage("换台成功！");
+                    require(stored_.tableOf(move->first) == move->second &&
+                                order().label("标签_当前操作").caption() == move->second,
+                            "order " + move->first + " did not move to " + move->second);
+                }};
+    }
+
     // ----- The checkout screen -----
 
     Action openCheckoutScreen() {
@@ -354,6 +384,55 @@ private:
                     desktop_.messages.clear();
                 },
                 [this] { ScreenDriver(checkout()).click("按钮_结账"); },
+                [this, number] {
+                    expectMessage("结账成功！");
+                    require(stored_.settled(*number), "order " + *number + " was not settled");
+                }};
+    }
+
+    // 多种付款 on the first open order: 1 元 by WeChat taken (its own transaction), the bill
+    // still open; the dialog opened, refilled after the payment and closed, all timed.
+    Action takePayment() {
+        auto number = std::make_shared<std::string>();
+        auto before = std::make_shared<long long>();
+        return {"take_payment",
+                [this, number, before] {
+                    ScreenDriver(checkout()).clickRow("超级列表框_流水", 0);
+                    *number = checkout().listView("超级列表框_流水").cellText(0, 1);
+                    *before = stored_.paymentCount(*number);
+                    answerDialog_ = [this](ui::Window& dialog) {
+                        if (&dialog != &app_.paymentsDialog) return;
+                        ScreenDriver(dialog).pick("组合框_付款方式", "微信");
+                        ScreenDriver(dialog).retype("编辑框_金额", "1");
+                        ScreenDriver(dialog).click("按钮_收款");
+                    };
+                    desktop_.messages.clear();
+                },
+                [this] { ScreenDriver(checkout()).click("按钮_多种付款"); },
+                [this, number, before] {
+                    require(desktop_.messages.empty() &&
+                                stored_.paymentCount(*number) == *before + 1 &&
+                                !stored_.settled(*number),
+                            "no payment was taken toward " + *number);
+                }};
+    }
+
+    // 多种付款 on the first open order, what is left paid in cash: the payment settles the bill
+    // in its transaction; the checkout list and the order screen refilled.
+    Action settleByPayments() {
+        auto number = std::make_shared<std::string>();
+        return {"settle_by_payments",
+                [this, number] {
+                    ScreenDriver(checkout()).clickRow("超级列表框_流水", 0);
+                    *number = checkout().listView("超级列表框_流水").cellText(0, 1);
+                    answerDialog_ = [this](ui::Window& dialog) {
+                        if (&dialog != &app_.paymentsDialog) return;
+                        ScreenDriver(dialog).pick("组合框_付款方式", "现金");
+                        ScreenDriver(dialog).click("按钮_收款");
+                    };
+                    desktop_.messages.clear();
+                },
+                [this] { ScreenDriver(checkout()).click("按钮_多种付款"); },
                 [this, number] {
                     expectMessage("结账成功！");
                     require(stored_.settled(*number), "order " + *number + " was not settled");
@@ -692,6 +771,9 @@ private:
     std::int64_t firstLineQuantity() { return support::textToInt(orderLines().cellText(0, 4)); }
 
     // The first dining table without an open order.
+    // How the next dialog an action opens is answered.
+    std::function<void(ui::Window&)> answerDialog_;
+
     std::string freeTable() {
         const ui::ComboBox& tables = order().comboBox("组合框_餐台");
         const ui::ComboBox& open = order().comboBox("组合框_切换");

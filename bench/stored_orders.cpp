@@ -58,6 +58,14 @@ bool StoredOrders::settled(const std::string& number) {
     return !row.empty() && !row[0].empty() && std::stoll(row[0]) != 0;
 }
 
+std::string StoredOrders::tableOf(const std::string& number) {
+    return text("SELECT 台号 FROM 流水 WHERE 单号 = ?", {number});
+}
+
+long long StoredOrders::paymentCount(const std::string& number) {
+    return integer("SELECT COUNT(*) FROM 付款记录 WHERE 单号 = ?", {number});
+}
+
 long long StoredOrders::amount(const std::string& number) {
     return integer("SELECT 金额 FROM 流水 WHERE 单号 = ?", {number});
 }

@@ -33,6 +33,10 @@ public:
     long long lineCount(const std::string& number);
     bool exists(const std::string& number);
     bool settled(const std::string& number);
+    // The table the order is at, "" when there is no such order.
+    std::string tableOf(const std::string& number);
+    // How many payments the order has.
+    long long paymentCount(const std::string& number);
     // The order's stored total (金额), 0 when there is no such order.
     long long amount(const std::string& number);
     std::string latestNumber();
