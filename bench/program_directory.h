@@ -18,7 +18,7 @@ public:
     const std::filesystem::path& path() const { return directory_.path(); }
     std::filesystem::path database() const { return directory_.file("cysj.db"); }
     std::filesystem::path file(const std::filesystem::path& name) const {
-        return directory_.file(name);
+        return directory_.file(name.string());
     }
 
 private:
