@@ -124,6 +124,13 @@ private:
         steps_.add(
             "look at the move", shown(veltrano_.moveTableDialog), [this] { lookAtTheMove(); },
             Taken::InsideTheLoop);
+        steps_.add("ask to merge tables", always, [this] {
+            steps_.letNextStepsIn(
+                [this] { pictures::click(on<QPushButton>(veltrano_.orderScreen, "按钮_并台")); });
+        });
+        steps_.add(
+            "look at the merge", shown(veltrano_.mergeTablesDialog), [this] { lookAtTheMerge(); },
+            Taken::InsideTheLoop);
         steps_.add("settle a bill", always, [this] { settle(); });
         steps_.add("look up the month", always, [this] { lookUpTheMonth(); });
         steps_.add("print its receipt", always, [this] { pictureTheReceipt(); });
@@ -337,6 +344,16 @@ private:
         auto* tables = on<QComboBox>(dialog, "组合框_新台号");
         if (tables->count() == 0) throw std::runtime_error("no free table to move to");
         pictures::pick(tables, tables->itemText(tables->count() - 1));
+        grab(dialog);
+        pictures::click(on<QPushButton>(dialog, "按钮_取消"));
+    }
+
+    // The first of the other open tables chosen to join the order, then called off.
+    void lookAtTheMerge() {
+        const ui::Window& dialog = veltrano_.mergeTablesDialog;
+        auto* tables = on<QComboBox>(dialog, "组合框_并入台号");
+        if (tables->count() == 0) throw std::runtime_error("no other open table to merge");
+        pictures::pick(tables, tables->itemText(0));
         grab(dialog);
         pictures::click(on<QPushButton>(dialog, "按钮_取消"));
     }
