@@ -93,6 +93,7 @@ struct Sent {
 
 enum class Merge { Merged, OrderClosed, MergedClosed, PaymentsStarted, TooLarge, Failed };
 
+// One merge under way: the order `from` joins the order `into`.
 struct Merging {
     app::Action& write;
     const std::string& into;
@@ -104,7 +105,7 @@ bool paymentsStarted(app::Action& write, const std::string& number) {
     return paid.IsOpen() && paid.FindFirst({{payments::kNumber, number}});
 }
 
-// B's lines as they are, read before any of them changes.
+// The lines of the order as they are, read before any of them changes.
 std::vector<Line> linesOf(app::Action& write, const std::string& number) {
     std::vector<Line> found;
     store::Cursor& lineTable = write.table(lines::kTable);
@@ -116,8 +117,8 @@ std::vector<Line> linesOf(app::Action& write, const std::string& number) {
     return found;
 }
 
-// The same dish keeps the one line A has, at A's price: the guests at A's table were told that
-// price. Another dish keeps the price it was ordered at.
+// A dish `into` has keeps its one line there, at its price: the guests at that table were told
+// that price. Another dish keeps the price it was ordered at.
 Merge joinLine(const Merging& m, const Line& line) {
     store::Cursor& lineTable = m.write.table(lines::kTable);
     if (lineTable.FindFirst({{lines::kNumber, m.into}, {lines::kDish, line.dish}})) {
@@ -144,8 +145,8 @@ Merge joinLine(const Merging& m, const Line& line) {
     return added ? Merge::Merged : Merge::Failed;
 }
 
-// What the kitchen had of B it now has of A, so that the next send neither prints it again nor
-// misses what B had not sent yet.
+// What the kitchen had of `from` it now has of `into`, so that the next send neither prints it
+// again nor misses what `from` had not sent yet.
 bool moveSentDishes(const Merging& m) {
     store::Cursor& table = m.write.table(sent::kTable);
     if (!table.IsOpen()) return false;
@@ -176,7 +177,7 @@ bool moveSentDishes(const Merging& m) {
     return table.DeleteWhere({{sent::kNumber, m.from}});
 }
 
-// B as it was, in the merge log, before its rows go.
+// `from` as it was, in the merge log, before its rows go; `order` is on its row.
 bool logMerged(const Merging& m, store::Cursor& order, const std::string& intoTable,
                const std::vector<Line>& mergedLineRows) {
     app::App& app = m.write.app();
@@ -204,10 +205,10 @@ bool logMerged(const Merging& m, store::Cursor& order, const std::string& intoTa
            store::writeTextOrNothing(entry, merged::kIntoTable, intoTable) && entry.Commit();
 }
 
-// B joins A in one write transaction, which looks again at both orders as stored: another
-// counter may have settled either, started paying either, or changed B's lines since the dialog
-// was filled, and B's lines are read inside it, so none added meanwhile is lost. An action of its
-// own, ended before anything is told.
+// `from` joins `into` in one write transaction, which looks again at both orders as stored:
+// another counter may have settled either, started paying either, or changed the lines since the
+// dialog was filled; the lines are read inside it, so none added meanwhile is lost. An action of
+// its own, ended before anything is told.
 Merge mergeOrders(app::App& app, const std::string& into, const std::string& from,
                   std::int64_t& guests) {
     app::Action write(app, app.orderScreen);
