@@ -124,6 +124,13 @@ private:
         steps_.add(
             "look at the move", shown(veltrano_.moveTableDialog), [this] { lookAtTheMove(); },
             Taken::InsideTheLoop);
+        steps_.add("ask to merge tables", always, [this] {
+            steps_.letNextStepsIn(
+                [this] { pictures::click(on<QPushButton>(veltrano_.orderScreen, "按钮_并台")); });
+        });
+        steps_.add(
+            "look at the merge", shown(veltrano_.mergeTablesDialog), [this] { lookAtTheMerge(); },
+            Taken::InsideTheLoop);
         steps_.add("settle a bill", always, [this] { settle(); });
         steps_.add("ask to pay in several ways", always, [this] {
             steps_.letNextStepsIn([this] {
@@ -359,6 +366,16 @@ private:
         pictures::click(on<QPushButton>(dialog, "按钮_收款"));
         grab(dialog);
         pictures::click(on<QPushButton>(dialog, "按钮_关闭"));
+    }
+
+    // The first of the other open tables chosen to join the order, then called off.
+    void lookAtTheMerge() {
+        const ui::Window& dialog = veltrano_.mergeTablesDialog;
+        auto* tables = on<QComboBox>(dialog, "组合框_并入台号");
+        if (tables->count() == 0) throw std::runtime_error("no other open table to merge");
+        pictures::pick(tables, tables->itemText(0));
+        grab(dialog);
+        pictures::click(on<QPushButton>(dialog, "按钮_取消"));
     }
 
     // The last dining table chosen, then the last dish of the main dishes.

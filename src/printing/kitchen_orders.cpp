@@ -6,6 +6,7 @@
 #include "support/date_time.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -69,6 +70,25 @@ bool takes(const PrinterSetting& printer, const std::string& category) {
            printer.categories.end();
 }
 
+// Prints the notice on every printer that takes a dish of `told` the kitchen has had.
+void sendTableNotice(app::Action& action, Printing& printing,
+                     const std::vector<PrinterSetting>& printers, const std::vector<Dish>& told,
+                     TableNotice notice) {
+    app::App& app = action.app();
+    notice.moment = support::sortableMoment(app.desktop().clock().now());
+    notice.operatorName = app.currentUser.name;
+    const std::string job = notice.move + "单";
+    for (const PrinterSetting& printer : printers) {
+        const bool hasDishes = std::any_of(told.begin(), told.end(), [&](const Dish& dish) {
+            return dish.sent > 0 && takes(printer, dish.category);
+        });
+        if (!hasDishes) continue;
+        Ticket ticket = tableNoticeTicket(notice, printer.columns());
+        ticket.cut = printer.cut;
+        printing.print(printer, std::move(ticket), action.screen(), {job, "告知厨房"});
+    }
+}
+
 } // namespace
 
 bool sendTableMove(app::Action& action, Printing& printing, const std::string& number,
@@ -76,18 +96,32 @@ bool sendTableMove(app::Action& action, Printing& printing, const std::string& n
     const auto printers = readPrinters(action);
     const auto dishes = dishesOf(action, number);
     if (!printers || !dishes) return false;
-    app::App& app = action.app();
-    const TableMove move{from, to, number, support::sortableMoment(app.desktop().clock().now()),
-                         app.currentUser.name};
-    for (const PrinterSetting& printer : *printers) {
-        const bool hasDishes = std::any_of(dishes->begin(), dishes->end(), [&](const Dish& dish) {
-            return dish.sent > 0 && takes(printer, dish.category);
-        });
-        if (!hasDishes) continue;
-        Ticket ticket = tableMoveTicket(move, printer.columns());
-        ticket.cut = printer.cut;
-        printing.print(printer, std::move(ticket), action.screen(), {"换台单", "告知厨房"});
-    }
+    sendTableNotice(action, printing, *printers, *dishes,
+                    {"换台", from, to, {"单号：" + number}, {}, {}});
+    return true;
+}
+
+bool sendTablesMerged(app::Action& action, Printing& printing, const std::string& into,
+                      const std::string& merged, const std::string& intoTable,
+                      const std::string& mergedTable) {
+    const auto printers = readPrinters(action);
+    const auto dishes = dishesOf(action, into);
+    if (!printers || !dishes || !action.openData()) return false;
+    // What the kitchen had of the merged order is now counted under the order it joined: the
+    // merged order's dishes, as the merge logged them, pick out the kitchens that cooked for it.
+    std::vector<std::string> mergedDishes;
+    store::Query logged(action.app().database, "SELECT 菜品 FROM 并台明细 WHERE 单号 = ?");
+    logged.bind(merged);
+    while (logged.next())
+        mergedDishes.push_back(logged.text(0));
+    if (action.failed()) return false;
+    std::vector<Dish> told;
+    std::copy_if(dishes->begin(), dishes->end(), std::back_inserter(told), [&](const Dish& dish) {
+        return std::find(mergedDishes.begin(), mergedDishes.end(), dish.name) != mergedDishes.end();
+    });
+    sendTableNotice(
+        action, printing, *printers, told,
+        {"并台", mergedTable, intoTable, {"原单号：" + merged, "并入单号：" + into}, {}, {}});
     return true;
 }
 

@@ -26,4 +26,10 @@ KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::st
 bool sendTableMove(app::Action& action, Printing& printing, const std::string& number,
                    const std::string& from, const std::string& to);
 
+// Tells every printer that has had dishes of the order `merged` that it joined the order `into`
+// at another table. False when what was sent could not be read.
+bool sendTablesMerged(app::Action& action, Printing& printing, const std::string& into,
+                      const std::string& merged, const std::string& intoTable,
+                      const std::string& mergedTable);
+
 } // namespace printing

@@ -40,11 +40,14 @@ Ticket kitchenTicket(const KitchenOrder& order, int columns) {
     return ticket;
 }
 
-Ticket tableMoveTicket(const TableMove& move, int columns) {
+Ticket tableNoticeTicket(const TableNotice& notice, int columns) {
     Ticket ticket;
-    ticket.lines.push_back({"换台", Align::Center, true, true});
-    for (const std::string& text : {"换台：" + move.from + " → " + move.to, "单号：" + move.number,
-                                    "时间：" + move.moment, "操作：" + move.operatorName})
+    ticket.lines.push_back({notice.move, Align::Center, true, true});
+    std::vector<std::string> texts{notice.move + "：" + notice.from + " → " + notice.to};
+    texts.insert(texts.end(), notice.orders.begin(), notice.orders.end());
+    texts.push_back("时间：" + notice.moment);
+    texts.push_back("操作：" + notice.operatorName);
+    for (const std::string& text : texts)
         for (const std::string& piece : wrapToWidth(text, columns))
             ticket.lines.push_back({piece});
     ticket.lines.push_back({std::string(static_cast<std::size_t>(columns), '-')});

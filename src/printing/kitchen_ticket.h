@@ -30,15 +30,16 @@ struct KitchenOrder {
 // time and who sent it, and each dish with its quantity at the right.
 Ticket kitchenTicket(const KitchenOrder& order, int columns);
 
-// The notice that an order the kitchen has dishes of moved to another table: "换台" large, then
-// "换台：大厅01 → 大厅05", the order, the time and who moved it.
-struct TableMove {
+// The notice that an order the kitchen has dishes of changed table: the move large ("换台",
+// "并台"), then "换台：大厅01 → 大厅05", the orders it concerns, the time and who made the move.
+struct TableNotice {
+    std::string move;
     std::string from;
     std::string to;
-    std::string number;
+    std::vector<std::string> orders; // "单号：20221028140501", each a line of its own
     std::string moment;
     std::string operatorName;
 };
-Ticket tableMoveTicket(const TableMove& move, int columns);
+Ticket tableNoticeTicket(const TableNotice& notice, int columns);
 
 } // namespace printing

@@ -117,6 +117,13 @@ void bindPrinting(app::App& app, PrinterFactory factory) {
         if (!sendTableMove(action, *printing, number, from, to))
             action.reportFailure(app::kReadFailed);
     };
+    app.onTablesMerged = [&app, printing](const std::string& into, const std::string& merged,
+                                          const std::string& intoTable,
+                                          const std::string& mergedTable) {
+        app::Action action(app, app.orderScreen);
+        if (!sendTablesMerged(action, *printing, into, merged, intoTable, mergedTable))
+            action.reportFailure(app::kReadFailed);
+    };
     app.recordsScreen.definition().control("按钮_补打").on.clicked = [&app, printing] {
         reprintSelected(app, *printing);
     };

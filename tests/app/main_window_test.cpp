@@ -9,7 +9,7 @@ namespace users = store::schema::users;
 
 constexpr const char* kGatedWorkButtons[] = {"按钮_开台",     "按钮_结账",     "按钮_查询时间",
                                              "按钮_查询全部", "按钮_查询单号", "按钮_删除",
-                                             "按钮_流水导出", "按钮_单台导出"};
+                                             "按钮_流水导出", "按钮_单台导出", "按钮_并台"};
 
 bool gatedButtonDisabled(app::App& app, const char* name) {
     for (ui::Window* screen : {&app.orderScreen, &app.checkoutScreen, &app.recordsScreen}) {

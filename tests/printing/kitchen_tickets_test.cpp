@@ -164,6 +164,52 @@ TEST_F(KitchenTicketsTest, AMoveIsToldWhereTheOrdersDishesWereSent) {
     EXPECT_EQ(printers.printed["面点"].size(), 0u) << "no dish of the order went there";
 }
 
+// A merge is told where the merged order's dishes were sent, with both tables and both orders,
+// and not where only the current order's went.
+TEST_F(KitchenTicketsTest, AMergeIsToldWhereTheMergedOrdersDishesWereSent) {
+    kitchenPrinter("面点", {"主食"});
+    run([&] {
+        openTableWithDishes();
+        counter().click("按钮_送厨");
+        const std::string into = app.orderScreen.label("标签_单号").caption();
+        desktop.fakeClock.set({2022, 10, 28, 14, 6, 0});
+        counter().pick("组合框_餐台", "大厅02");
+        counter().retype("组合框_人数", "2");
+        counter().click("按钮_开台");
+        const std::string merged = app.orderScreen.label("标签_单号").caption();
+        ASSERT_NE(merged, into);
+        counter().chooseGroup("卷帘式菜单_点菜", "主食");
+        counter().chooseItem("卷帘式菜单_点菜", "米饭/2元");
+        counter().click("按钮_送厨");
+        counter().pick("组合框_切换", "大厅01");
+        counter().click("按钮_切换");
+        desktop.onModal = [&, previous = desktop.onModal](ui::Window& window) {
+            if (&window != &app.mergeTablesDialog) return previous(window);
+            person(window).pick("组合框_并入台号", "大厅02");
+            person(window).click("按钮_确定");
+        };
+        counter().click("按钮_并台");
+        EXPECT_EQ(desktop.messageTexts().back(), "并台成功！");
+
+        ASSERT_EQ(printers.printed["热菜厨房"].size(), 3u);
+        std::vector<std::string> notice;
+        for (const auto& line : printers.printed["热菜厨房"][2].lines)
+            notice.push_back(line.text);
+        ASSERT_GE(notice.size(), 4u);
+        EXPECT_EQ(notice[0], "并台");
+        EXPECT_EQ(notice[1], "并台：大厅02 → 大厅01");
+        EXPECT_EQ(notice[2], "原单号：" + merged);
+        EXPECT_EQ(notice[3], "并入单号：" + into);
+        EXPECT_EQ(printers.printed["面点"].size(), 2u);
+        EXPECT_EQ(printers.printed["吧台"].size(), 1u)
+            << "only the current order's dishes went there";
+
+        desktop.messages.clear();
+        counter().click("按钮_送厨");
+        EXPECT_EQ(desktop.messageTexts(), std::vector<std::string>{"没有需要送厨的菜品！"});
+    });
+}
+
 // The cooks' printer cuts once, at the end of the ticket, whatever the names hold.
 TEST(KitchenTicket, ControlCharactersInTheNamesPrintAsMarks) {
     printing::KitchenOrder order;
