@@ -139,6 +139,13 @@ TEST(KilledDuringMoves, EveryOrderStaysWholeAndEveryLineAndPaymentKeepsItsOrder)
              "two open orders at one table");
         none("SELECT count(*) FROM 付款记录 WHERE 单号 NOT IN (SELECT 单号 FROM 流水)",
              "a payment without its order");
+        // A merged order left the described tables whole, its trace kept.
+        none("SELECT count(*) FROM 并台记录 WHERE 单号 IN (SELECT 单号 FROM 流水) OR 并入单号 NOT "
+             "IN "
+             "(SELECT 单号 FROM 流水)",
+             "a merged order still there, or merged into none");
+        none("SELECT count(*) FROM 并台明细 WHERE 单号 NOT IN (SELECT 单号 FROM 并台记录)",
+             "a merged line without its merge");
         // A settled bill was paid in full by its payments.
         none("SELECT count(*) FROM 结账记录 s WHERE (SELECT sum(金额) FROM 付款记录 p "
              "WHERE p.单号 = s.单号) IS NOT s.应收",

@@ -1,6 +1,6 @@
 // Makes the moves of a service without end, as fast as a counter could click, until it is
-// killed: tables opened, lines changed, orders moved, switched between and paid in parts or in
-// full in several ways, chosen at random.
+// killed: tables opened, lines changed, orders moved, merged, switched between and paid in parts
+// or in full in several ways, chosen at random.
 // Usage: moves_burst <folder of cysj.db> <seed>. Prints "ready" once the first table is open.
 #include "app/app.h"
 #include "common/fake_desktop.h"
@@ -28,6 +28,11 @@ public:
             if (to.itemCount() > 0 && pick(8) != 0)
                 ScreenDriver(window).pick("组合框_新台号", pick(to.itemCount()));
             ScreenDriver(window).click("按钮_确定");
+        } else if (&window == &app_.mergeTablesDialog) {
+            const ui::ComboBox& from = window.comboBox("组合框_并入台号");
+            if (from.itemCount() > 0)
+                ScreenDriver(window).pick("组合框_并入台号", pick(from.itemCount()));
+            ScreenDriver(window).click("按钮_确定");
         } else if (&window == &app_.paymentsDialog) {
             pay(window);
         }
@@ -46,12 +51,16 @@ public:
                 changeLines();
                 break;
             case 3:
-                if (pick(2) == 0) order().click("按钮_换台");
+                order().click("按钮_换台");
                 break;
             case 4:
-                switchOrder();
+                order().click("按钮_并台");
                 break;
             case 5:
+                switchOrder();
+                break;
+            case 6:
+            case 7:
                 openTable();
                 break;
             default:
