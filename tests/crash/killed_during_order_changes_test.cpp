@@ -139,10 +139,10 @@ TEST(KilledDuringMoves, EveryOrderStaysWholeAndEveryLineAndPaymentKeepsItsOrder)
              "two open orders at one table");
         none("SELECT count(*) FROM 付款记录 WHERE 单号 NOT IN (SELECT 单号 FROM 流水)",
              "a payment without its order");
-        // A merged order left the described tables whole, its trace kept.
-        none("SELECT count(*) FROM 并台记录 WHERE 单号 IN (SELECT 单号 FROM 流水) OR 并入单号 NOT "
-             "IN "
-             "(SELECT 单号 FROM 流水)",
+        // A merged order left the described tables, its trace kept; the order it joined is
+        // there, or joined another in turn.
+        none("SELECT count(*) FROM 并台记录 WHERE 单号 IN (SELECT 单号 FROM 流水) OR (并入单号 NOT "
+             "IN (SELECT 单号 FROM 流水) AND 并入单号 NOT IN (SELECT 单号 FROM 并台记录))",
              "a merged order still there, or merged into none");
         none("SELECT count(*) FROM 并台明细 WHERE 单号 NOT IN (SELECT 单号 FROM 并台记录)",
              "a merged line without its merge");
