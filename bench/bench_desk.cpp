@@ -169,6 +169,7 @@ private:
                 deleteLine(),
                 switchOrder(),
                 moveTable(),
+                mergeTables(),
                 openCheckoutScreen(),
                 settle(),
                 takePayment(),
@@ -355,6 +356,29 @@ private:
                     require(stored_.tableOf(move->first) == move->second &&
                                 order().label("标签_当前操作").caption() == move->second,
                             "order " + move->first + " did not move to " + move->second);
+                }};
+    }
+
+    // 并台: the first other open order joins the current one.
+    Action mergeTables() {
+        auto before = std::make_shared<long long>();
+        return {"merge_tables",
+                [this, before] {
+                    *before = stored_.openCount();
+                    answerDialog_ = [this](ui::Window& dialog) {
+                        if (&dialog != &app_.mergeTablesDialog) return;
+                        ScreenDriver(dialog).pick("组合框_并入台号", 0);
+                        ScreenDriver(dialog).click("按钮_确定");
+                    };
+                    desktop_.messages.clear();
+                },
+                [this] { ScreenDriver(order()).click("按钮_并台"); },
+                [this, before] {
+                    expectMessage("并台成功！");
+                    const std::string number = order().label("标签_单号").caption();
+                    require(stored_.openCount() == *before - 1 &&
+                                orderLines().rowCount() == stored_.lineCount(number),
+                            "no order was merged into " + number);
                 }};
     }
 

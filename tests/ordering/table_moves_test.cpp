@@ -181,6 +181,35 @@ TEST_P(TableMovesTest, OfTwoMovesToOneFreeTableOneGetsIt) {
     EXPECT_EQ(stored("SELECT COUNT(*) FROM 流水 WHERE 台号 = '大厅02' AND 状态 = 0"), "1");
 }
 
+// One counter moves the order while another, still showing it at its old table, changes its
+// lines: the changes land in the moved order, none is lost and the total is the lines' sum.
+TEST_P(TableMovesTest, LinesChangedByAnotherCounterDuringAMoveStayWithTheOrder) {
+    Counter bar = counter();
+    Counter hall = counter();
+    bar.run([&] {
+        hall.run([&] {
+            bar.openOrderScreen();
+            openAt(bar, "大厅01", 1);
+            bar.addDish("凉菜", "拍黄瓜/12元");
+            hall.openOrderScreen();
+            hall.switchTo("大厅01");
+            answerMove(bar, [&](ScreenDriver dialog, const std::vector<std::string>&) {
+                // The other counter adds a dish while the dialog is open, then raises it after.
+                hall.addDish("酒水", "青岛啤酒/8元");
+                dialog.pick("组合框_新台号", "大厅05");
+                dialog.click("按钮_确定");
+            });
+            bar.order().click("按钮_换台");
+            EXPECT_EQ(bar.lastMessage(), kMoved);
+            hall.changeQuantity("青岛啤酒", "按钮_数量加");
+            EXPECT_EQ(hall.lastMessage(), "");
+        });
+    });
+    EXPECT_EQ(stored("SELECT 台号 || ' ' || 金额 FROM 流水"), "大厅05 28");
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM 明细"), "2");
+    EXPECT_EQ(stored("SELECT 数量 FROM 明细 WHERE 菜品 = '青岛啤酒'"), "2");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, TableMovesTest, testing_support::bothEngines(),
                          testing_support::engineName);
 
