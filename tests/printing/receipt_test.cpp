@@ -93,6 +93,23 @@ TEST_F(ReceiptTest, TheReceiptShowsTheDatabasesOrderAndFitsBothPapers) {
     }
 }
 
+TEST_F(ReceiptTest, ABillPaidInSeveralWaysPrintsEachPaymentUnderItsWay) {
+    executeSql("UPDATE 结账记录 SET 付款方式 = '混合' WHERE 单号 = '" + kNumber + "'");
+    executeSql("INSERT INTO 付款记录 (单号, 付款时间, 付款方式, 金额, 实收, 操作员) VALUES ('" +
+               kNumber + "', '2022-10-28 13:39:00', '微信', 1000, 1000, '收银-小王'), ('" +
+               kNumber + "', '2022-10-28 13:40:02', '现金', 276, 300, '收银-小王')");
+    for (const int columns : {printing::kNarrowColumns, printing::kWideColumns}) {
+        SCOPED_TRACE(columns);
+        const Printout printed = print(ReceiptKind::Receipt, columns, TextEncoding::Gbk, "GBK");
+        EXPECT_TRUE(lineWith(printed, "付款方式：").ends_with("混合"));
+        const std::string phone = lineWith(printed, "  微信");
+        EXPECT_TRUE(phone.ends_with("￥1000")) << phone;
+        const std::string cash = lineWith(printed, "  现金");
+        EXPECT_TRUE(cash.ends_with("￥276")) << cash;
+        EXPECT_LE(printing::displayWidth(cash), columns);
+    }
+}
+
 TEST_F(ReceiptTest, TheAmountsPrintedAddUpToTheStoredTotal) {
     const Printout printed =
         print(ReceiptKind::Receipt, printing::kWideColumns, TextEncoding::Gbk, "GBK");
