@@ -7,10 +7,13 @@
 #include "support/pattern_matcher.h"
 #include "support/text_rules.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace ordering {
 namespace {
@@ -314,22 +317,43 @@ void deleteLine(app::App& app) {
     refreshAfterChange(action);
 }
 
+// A table may hold two open orders, one split off the other, listed as two items of its name:
+// the k-th item of a name is the table's k-th open order by 单号.
 void switchOrder(app::App& app) {
     ui::Window& screen = app.orderScreen;
     const ui::ComboBox& open = screen.comboBox("组合框_切换");
     if (open.selection() == -1) return warn(app, "请选择要切换的台号！");
+    const std::string table = open.content();
+    std::size_t before = 0;
+    for (int item = 0; item < open.selection(); ++item) {
+        if (open.itemText(item) == table) ++before;
+    }
+    struct OpenOrder {
+        std::string number;
+        std::string time;
+        std::int64_t guests = 0;
+    };
+    std::vector<OpenOrder> tableOrders;
     // A lookup that could not read leaves the screen on the order it showed.
     app::Action action(app, screen);
     store::Cursor& orderTable = action.table(orders::kTable);
-    if (orderTable.IsOpen() && orderTable.FindFirst({{orders::kDiningTable, open.content()},
-                                                     {orders::kState, orders::kNotSettled}})) {
-        screen.label("标签_单号").setCaption(orderTable.ReadText(orders::kNumber));
-        screen.label("标签_当前操作").setCaption(orderTable.ReadText(orders::kDiningTable));
-        screen.label("标签_开台时间").setCaption(orderTable.ReadText(orders::kTime));
-        screen.label("标签_人数")
-            .setCaption(support::numberText(orderTable.ReadInt(orders::kGuests)));
-    }
+    orderTable.ForEachWhere({{orders::kDiningTable, table}, {orders::kState, orders::kNotSettled}},
+                            [&] {
+                                tableOrders.push_back({orderTable.ReadText(orders::kNumber),
+                                                       orderTable.ReadText(orders::kTime),
+                                                       orderTable.ReadInt(orders::kGuests)});
+                            });
     if (action.reportIfFailed(app::kReadFailed)) return;
+    std::stable_sort(tableOrders.begin(), tableOrders.end(),
+                     [](const OpenOrder& a, const OpenOrder& b) { return a.number < b.number; });
+    // A list older than the stored orders may name an order no longer there: the screen stays.
+    if (before < tableOrders.size()) {
+        const OpenOrder& chosen = tableOrders[before];
+        screen.label("标签_单号").setCaption(chosen.number);
+        screen.label("标签_当前操作").setCaption(table);
+        screen.label("标签_开台时间").setCaption(chosen.time);
+        screen.label("标签_人数").setCaption(support::numberText(chosen.guests));
+    }
     const bool loaded = loadLines(action);
     numberAndTotalLines(app);
     if (!loaded) action.reportFailure(app::kReadFailed);

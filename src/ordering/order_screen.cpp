@@ -11,6 +11,10 @@
 #include "support/date_time.h"
 #include "support/text_rules.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace ordering {
 namespace {
 
@@ -145,17 +149,30 @@ bool fillDishes(app::App& app) {
     return fillDishes(action);
 }
 
+// One item per open order, named by its table, in the order the orders were stored. A table
+// with two open orders, one split off the other, has two items of its name; the k-th of them
+// stands for the table's k-th order by 单号, as switchOrder takes it.
 bool fillOpenTables(app::Action& action, std::string_view tableToSelect) {
     ui::Window& screen = action.app().orderScreen;
     ui::ComboBox& open = screen.comboBox("组合框_切换");
     open.clearItems();
+    std::vector<std::string> ordersOfTable;
     store::Cursor& table = action.table(orders::kTable);
-    table.ForEachWhere({{orders::kState, orders::kNotSettled}},
-                       [&] { open.addItem(table.ReadText(orders::kDiningTable)); });
+    table.ForEachWhere({{orders::kState, orders::kNotSettled}}, [&] {
+        const std::string name = table.ReadText(orders::kDiningTable);
+        open.addItem(name);
+        if (!tableToSelect.empty() && name == tableToSelect)
+            ordersOfTable.push_back(table.ReadText(orders::kNumber));
+    });
     const bool read = !action.failed();
     if (tableToSelect.empty()) return read;
+    // The current order's item when the table holds it, else the table's first.
+    std::sort(ordersOfTable.begin(), ordersOfTable.end());
+    const auto current =
+        std::find(ordersOfTable.begin(), ordersOfTable.end(), screen.label("标签_单号").caption());
+    auto before = current == ordersOfTable.end() ? 0 : current - ordersOfTable.begin();
     for (int item = 0; item < open.itemCount(); ++item) {
-        if (open.itemText(item) != tableToSelect) continue;
+        if (open.itemText(item) != tableToSelect || before-- > 0) continue;
         open.setSelection(item);
         screen.label("标签_当前操作").setCaption(open.content());
         break;
@@ -176,12 +193,19 @@ void followOtherCounters(app::App& app) {
     if (!app.orderScreen.isOpen()) return;
     app::Action action(app, app.orderScreen);
     followCurrentOrder(action);
-    // The table picked to switch to stays picked while it is open; picking is not switching.
+    // The table picked to switch to stays picked while it is open; picking is not switching. Of
+    // a table's items, the one with as many of its name before it stays picked.
     ui::ComboBox& open = app.orderScreen.comboBox("组合框_切换");
     const std::string picked = open.selection() >= 0 ? open.content() : std::string();
+    int before = 0;
+    for (int item = 0; item < open.selection(); ++item) {
+        if (open.itemText(item) == picked) ++before;
+    }
     fillOpenTables(action);
     for (int item = 0; item < open.itemCount() && !picked.empty(); ++item) {
-        if (open.itemText(item) == picked) open.setSelection(item);
+        if (open.itemText(item) != picked) continue;
+        open.setSelection(item);
+        if (before-- == 0) break;
     }
 }
 
