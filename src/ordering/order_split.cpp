@@ -292,12 +292,12 @@ void splitCurrentOrder(app::App& app, Split& split) {
     if (app.onOrderSplit) app.onOrderSplit(number, newNumber, table, split.to);
 }
 
-// The dialog's box shows the chosen line's 拆出数量; writing it there from the list or 全部 is not
-// typing.
+// The dialog's box shows the chosen line's 拆出数量, empty for none, so that what is typed is the
+// number; writing it there from the list or 全部 is not typing.
 void showMovingInBox(ui::Window& dialog, Split& split, int row) {
+    const std::string count = dialog.listView("超级列表框_拆单").cellText(row, kMovingColumn);
     split.writingBox = true;
-    dialog.editBox("编辑框_拆出数量")
-        .setContent(dialog.listView("超级列表框_拆单").cellText(row, kMovingColumn));
+    dialog.editBox("编辑框_拆出数量").setContent(count == "0" ? "" : count);
     split.writingBox = false;
 }
 

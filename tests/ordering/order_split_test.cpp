@@ -263,7 +263,7 @@ TEST_P(OrderSplitTest, TheDialogRefusesNothingEverythingAndWrongNumbers) {
             EXPECT_EQ(moving(bar, "红烧肉"), "0");
             choose(bar, dialog, "红烧肉", "-");
             EXPECT_EQ(moving(bar, "红烧肉"), "0");
-            EXPECT_EQ(window.editBox("编辑框_拆出数量").content(), "0");
+            EXPECT_EQ(window.editBox("编辑框_拆出数量").content(), "");
 
             choose(bar, dialog, "红烧肉", "all");
             EXPECT_EQ(moving(bar, "红烧肉"), "2");
