@@ -131,6 +131,13 @@ private:
         steps_.add(
             "look at the merge", shown(veltrano_.mergeTablesDialog), [this] { lookAtTheMerge(); },
             Taken::InsideTheLoop);
+        steps_.add("ask to split the order", always, [this] {
+            steps_.letNextStepsIn(
+                [this] { pictures::click(on<QPushButton>(veltrano_.orderScreen, "按钮_拆单")); });
+        });
+        steps_.add(
+            "look at the split", shown(veltrano_.splitOrderDialog), [this] { lookAtTheSplit(); },
+            Taken::InsideTheLoop);
         steps_.add("settle a bill", always, [this] { settle(); });
         steps_.add("ask to pay in several ways", always, [this] {
             steps_.letNextStepsIn([this] {
@@ -374,6 +381,29 @@ private:
         auto* tables = on<QComboBox>(dialog, "组合框_并入台号");
         if (tables->count() == 0) throw std::runtime_error("no other open table to merge");
         pictures::pick(tables, tables->itemText(0));
+        grab(dialog);
+        pictures::click(on<QPushButton>(dialog, "按钮_取消"));
+    }
+
+    // Two of the three drinks and the whole of the last line going to the last free table; the
+    // split called off, the order staying whole.
+    void lookAtTheSplit() {
+        const ui::Window& dialog = veltrano_.splitOrderDialog;
+        QApplication::processEvents();
+        auto* lines = on<QTableView>(dialog, "超级列表框_拆单");
+        const int rows = lines->model()->rowCount();
+        if (rows < 2) throw std::runtime_error("too few lines to split");
+        int drinks = -1;
+        for (int row = 0; row < rows && drinks < 0; ++row)
+            if (lines->model()->index(row, 2).data().toString() == QStringLiteral("3"))
+                drinks = row;
+        if (drinks < 0) throw std::runtime_error("no line of three to split");
+        pictures::clickRow(lines, drinks);
+        pictures::typeText(on<QLineEdit>(dialog, "编辑框_拆出数量"), QStringLiteral("2"));
+        pictures::clickRow(lines, rows - 1);
+        pictures::click(on<QPushButton>(dialog, "按钮_全部"));
+        auto* tables = on<QComboBox>(dialog, "组合框_新台号");
+        pictures::pick(tables, tables->itemText(tables->count() - 1));
         grab(dialog);
         pictures::click(on<QPushButton>(dialog, "按钮_取消"));
     }
