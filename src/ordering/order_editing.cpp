@@ -23,6 +23,7 @@ namespace lines = store::schema::orderLines;
 
 constexpr char kAmountTooLarge[] = "金额超出范围，请检查！";
 constexpr char kQuantityOne[] = "菜品数量已经为 ‘ 1 ’ ，如还需减少请点击删除按钮！";
+constexpr char kLineGone[] = "此菜品已不在此单中，请核对！";
 constexpr char kDishThere[] = "要添加的菜品已存在，如需增加数量请按 ‘ 数量+ ’ 按钮！";
 
 // Columns of the order's lines.
@@ -154,8 +155,8 @@ Change commitOrderChange(app::Action& action, std::string_view lineFailure,
         }
     }
     if (done) return Change::Done;
-    const bool outdated =
-        failure == kOrderClosed || failure == kDishThere || failure == kQuantityOne;
+    const bool outdated = failure == kOrderClosed || failure == kDishThere ||
+                          failure == kQuantityOne || failure == kLineGone;
     // An order that moved on is no failure of the data: it is a warning, and the order as stored
     // is read and shown after it, a failure to read it told as such.
     if (outdated && !action.failed())
@@ -264,8 +265,12 @@ void changeQuantity(app::App& app, int by) {
     const Change updated = commitOrderChange(
         action, "添加明细数据库失败，请检查！", [&](app::Action& change, auto& failure) {
             store::Cursor& lineTable = change.table(lines::kTable);
-            if (!lineTable.FindFirst({{lines::kNumber, currentNumber(app)}, {lines::kDish, dish}}))
+            if (!lineTable.FindFirst(
+                    {{lines::kNumber, currentNumber(app)}, {lines::kDish, dish}})) {
+                // Deleted, or moved to another order by a split, on another counter meanwhile.
+                if (!change.failed()) failure = kLineGone;
                 return false;
+            }
             const auto stored = support::checkedSum(lineTable.ReadInt(lines::kQuantity), by);
             const auto product =
                 stored ? support::checkedProduct(lineTable.ReadInt(lines::kUnitPrice), *stored)

@@ -1,6 +1,7 @@
 #include "ordering/order_split.h"
 
 #include "app/action.h"
+#include "ordering/free_tables.h"
 #include "ordering/order_editing.h"
 #include "ordering/order_list.h"
 #include "ordering/order_number.h"
@@ -35,6 +36,7 @@ constexpr char kQuantity[] = "已送数量";
 } // namespace sent
 
 constexpr char kTableTaken[] = "您要拆到的台号已开或未结账，请更换台号！";
+constexpr char kPaymentsStarted[] = "此单已开始付款，不能拆单！";
 constexpr char kOrderChanged[] = "此单已有变动，请重新拆单！";
 constexpr char kChooseLine[] = "请在列表内选中要拆出的菜品！";
 
@@ -83,22 +85,7 @@ std::vector<Line> storedLines(app::Action& action, const std::string& number) {
     return found;
 }
 
-// The dining tables without an open order, in the order they were set up, as 换台 offers them.
-std::vector<std::string> freeTables(app::Action& action) {
-    std::vector<std::string> open;
-    store::Cursor& orderTable = action.table(orders::kTable);
-    orderTable.ForEachWhere({{orders::kState, orders::kNotSettled}},
-                            [&] { open.push_back(orderTable.ReadText(orders::kDiningTable)); });
-    std::vector<std::string> free;
-    store::Cursor& tableList = action.table(tables::kTable);
-    tableList.ForEachRecord([&] {
-        std::string name = tableList.ReadText(tables::kName);
-        if (std::find(open.begin(), open.end(), name) == open.end()) free.push_back(name);
-    });
-    return free;
-}
-
-enum class Outcome { Split, OrderChanged, TargetTaken, OrderClosed, Failed };
+enum class Outcome { Split, OrderChanged, TargetTaken, OrderClosed, PaymentsStarted, Failed };
 
 // The order's stored lines sum to its total; nothing when a sum goes beyond a whole number.
 std::optional<std::int64_t> sumOfLines(app::Action& action, const std::string& number) {
@@ -147,6 +134,11 @@ Outcome splitOrder(app::App& app, const std::string& number, const std::string& 
     if (!orderTable.IsOpen() || !lineTable.IsOpen() || !write.beginWrite()) return Outcome::Failed;
     if (!orderTable.FindFirst({{orders::kNumber, number}, {orders::kState, orders::kNotSettled}}))
         return write.failed() ? Outcome::Failed : Outcome::OrderClosed;
+    // The payments taken are toward the whole bill: a bill being paid is not split under them.
+    store::Cursor& paid = write.table(store::schema::payments::kTable);
+    if (!paid.IsOpen()) return Outcome::Failed;
+    if (paid.FindFirst({{store::schema::payments::kNumber, number}}))
+        return Outcome::PaymentsStarted;
     if (split.to != table && orderTable.FindFirst({{orders::kDiningTable, split.to},
                                                    {orders::kState, orders::kNotSettled}}))
         return Outcome::TargetTaken;
@@ -242,8 +234,9 @@ void splitCurrentOrder(app::App& app, Split& split) {
     {
         app::Action action(app, screen);
         split.lines = storedLines(action, number);
-        free = freeTables(action);
-        if (action.failed()) return action.reportFailure(app::kReadFailed);
+        const auto read = freeTables(action);
+        if (!read) return action.reportFailure(app::kReadFailed);
+        free = *read;
     }
 
     ui::Window& dialog = app.splitOrderDialog;
@@ -278,9 +271,10 @@ void splitCurrentOrder(app::App& app, Split& split) {
     app::Action action(app, screen);
     if (outcome == Outcome::Failed) return action.reportFailure("拆单失败，请检查！");
     if (outcome != Outcome::Split) {
-        warn(app, outcome == Outcome::TargetTaken   ? kTableTaken
-                  : outcome == Outcome::OrderClosed ? kOrderClosed
-                                                    : kOrderChanged);
+        warn(app, outcome == Outcome::TargetTaken       ? kTableTaken
+                  : outcome == Outcome::OrderClosed     ? kOrderClosed
+                  : outcome == Outcome::PaymentsStarted ? kPaymentsStarted
+                                                        : kOrderChanged);
         followOtherCounters(app);
         return;
     }

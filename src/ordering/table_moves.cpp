@@ -1,6 +1,7 @@
 #include "ordering/table_moves.h"
 
 #include "app/action.h"
+#include "ordering/free_tables.h"
 #include "ordering/order_editing.h"
 #include "ordering/order_list.h"
 #include "ordering/order_screen.h"
@@ -22,23 +23,6 @@ constexpr char kTableTaken[] = "您要换的台号已开或未结账，请更换
 
 void warn(app::App& app, std::string_view text) {
     app.message(app.orderScreen, text, ui::kWarningBox);
-}
-
-// The dining tables without an open order, in the order they were set up; nothing when they
-// cannot be read.
-std::optional<std::vector<std::string>> freeTables(app::Action& action) {
-    std::vector<std::string> open;
-    store::Cursor& orderTable = action.table(orders::kTable);
-    orderTable.ForEachWhere({{orders::kState, orders::kNotSettled}},
-                            [&] { open.push_back(orderTable.ReadText(orders::kDiningTable)); });
-    std::vector<std::string> free;
-    store::Cursor& tableList = action.table(tables::kTable);
-    tableList.ForEachRecord([&] {
-        std::string name = tableList.ReadText(tables::kName);
-        if (std::find(open.begin(), open.end(), name) == open.end()) free.push_back(name);
-    });
-    if (action.failed()) return std::nullopt;
-    return free;
 }
 
 enum class Move { Moved, TargetTaken, OrderClosed, Failed };

@@ -303,6 +303,26 @@ TEST_F(OrderScreenTest, ALineTheDatabaseRefusesIsNeitherShownNorCounted) {
     });
 }
 
+// Another counter deleted the line, or split it off to another order, since the list was shown.
+TEST_F(OrderScreenTest, ARaiseOfALineGoneElsewhereWarnsAndShowsTheOrderAsStored) {
+    run([&] {
+        openOrderScreen();
+        openTable("大厅01", "2");
+        const std::string number = caption("标签_单号");
+        addDish("热菜", "红烧肉/48元");
+        addDish("主食", "米饭/2元");
+        executeSql("DELETE FROM 明细 WHERE 菜品 = '红烧肉'");
+        executeSql("UPDATE 流水 SET 金额 = 2");
+        selectLine("红烧肉");
+        const std::size_t before = desktop.messages.size();
+        counter().click("按钮_数量加");
+        EXPECT_EQ(messagesSince(before), std::vector<std::string>{"此菜品已不在此单中，请核对！"});
+        EXPECT_EQ(screen().listView("超级列表框_点菜").rowCount(), 1);
+        EXPECT_EQ(caption("标签_总金额"), "2");
+        EXPECT_EQ(orderField(number, "金额"), "2");
+    });
+}
+
 TEST_F(OrderScreenTest, AQuantityTheDatabaseRefusesIsTakenBack) {
     run([&] {
         openOrderScreen();

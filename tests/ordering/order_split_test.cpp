@@ -322,6 +322,18 @@ TEST_P(OrderSplitTest, ChangesByAnotherCounterMeanwhileAreRefused) {
             EXPECT_EQ(bar.lastMessage(), kTableTaken);
             EXPECT_EQ(bar.openTables(), (std::vector<std::string>{"大厅01", "大厅05"}));
 
+            // A payment taken toward the bill at the checkout meanwhile.
+            answerSplit(bar, [&](ScreenDriver dialog) {
+                choose(bar, dialog, "拍黄瓜", "all");
+                ASSERT_TRUE(data.runElsewhere("INSERT INTO 付款记录 (单号, 付款方式, 金额, 实收) "
+                                              "VALUES ('" +
+                                              number + "', '微信', 10, 10)"));
+                dialog.click("按钮_确定");
+            });
+            bar.order().click("按钮_拆单");
+            EXPECT_EQ(bar.lastMessage(), "此单已开始付款，不能拆单！");
+            ASSERT_TRUE(data.runElsewhere("DELETE FROM 付款记录"));
+
             answerSplit(bar, [&](ScreenDriver dialog) {
                 choose(bar, dialog, "拍黄瓜", "all");
                 ASSERT_TRUE(
