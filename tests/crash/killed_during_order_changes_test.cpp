@@ -134,9 +134,9 @@ TEST(KilledDuringMoves, EveryOrderStaysWholeAndEveryLineAndPaymentKeepsItsOrder)
              "an order without its number");
         none("SELECT count(*) FROM (SELECT 单号 FROM 流水 GROUP BY 单号 HAVING count(*) > 1)",
              "two orders of one number");
-        none("SELECT count(*) FROM (SELECT 台号 FROM 流水 WHERE 状态 = 0 GROUP BY 台号 "
-             "HAVING count(*) > 1)",
-             "two open orders at one table");
+        none("SELECT count(*) FROM 拆单记录 WHERE 新单号 NOT IN (SELECT 单号 FROM 流水) AND 新单号 "
+             "NOT IN (SELECT 单号 FROM 并台记录)",
+             "an order split off that is nowhere");
         none("SELECT count(*) FROM 付款记录 WHERE 单号 NOT IN (SELECT 单号 FROM 流水)",
              "a payment without its order");
         // A merged order left the described tables, its trace kept; the order it joined is

@@ -1,6 +1,6 @@
 // Makes the moves of a service without end, as fast as a counter could click, until it is
-// killed: tables opened, lines changed, orders moved, merged, switched between and paid in parts
-// or in full in several ways, chosen at random.
+// killed: tables opened, lines changed, orders moved, merged, split, switched between and paid
+// in parts or in full in several ways, chosen at random.
 // Usage: moves_burst <folder of cysj.db> <seed>. Prints "ready" once the first table is open.
 #include "app/app.h"
 #include "common/fake_desktop.h"
@@ -33,6 +33,8 @@ public:
             if (from.itemCount() > 0)
                 ScreenDriver(window).pick("组合框_并入台号", pick(from.itemCount()));
             ScreenDriver(window).click("按钮_确定");
+        } else if (&window == &app_.splitOrderDialog) {
+            splitSome(window);
         } else if (&window == &app_.paymentsDialog) {
             pay(window);
         }
@@ -54,7 +56,12 @@ public:
                 order().click("按钮_换台");
                 break;
             case 4:
-                order().click("按钮_并台");
+                if (pick(2) == 0) {
+                    order().click("按钮_并台");
+                } else {
+                    nextSecond(); // the new order's number is the moment of the split
+                    order().click("按钮_拆单");
+                }
                 break;
             case 5:
                 switchOrder();
@@ -78,11 +85,15 @@ private:
         return ScreenDriver(app_.orderScreen);
     }
 
-    // A free table opened a second after the last, so that its number is its own.
-    void openTable() {
+    void nextSecond() {
         ++second_;
         desktop_.fakeClock.set(
             {2022, 10, 28, 12 + second_ / 3600, second_ / 60 % 60, second_ % 60});
+    }
+
+    // A free table opened a second after the last, so that its number is its own.
+    void openTable() {
+        nextSecond();
         ScreenDriver screen = order();
         const ui::ComboBox& tables = app_.orderScreen.comboBox("组合框_餐台");
         if (tables.itemCount() == 0) return;
@@ -124,6 +135,25 @@ private:
         if (bills.rowCount() == 0) return;
         ScreenDriver(app_.checkoutScreen).clickRow("超级列表框_流水", pick(bills.rowCount()));
         ScreenDriver(app_.checkoutScreen).click("按钮_多种付款");
+    }
+
+    // Some lines, whole or in part, to the same table or a free one.
+    void splitSome(ui::Window& dialog) {
+        ScreenDriver split(dialog);
+        const ui::ListView& lines = dialog.listView("超级列表框_拆单");
+        for (int row = 0; row < lines.rowCount(); ++row) {
+            if (pick(2) == 0) continue;
+            split.clickRow("超级列表框_拆单", row);
+            const long long quantity = std::strtoll(lines.cellText(row, 2).c_str(), nullptr, 10);
+            if (pick(2) == 0 || quantity < 1)
+                split.click("按钮_全部");
+            else
+                split.retype("编辑框_拆出数量",
+                             std::to_string(1 + pick(static_cast<int>(quantity))));
+        }
+        const ui::ComboBox& to = dialog.comboBox("组合框_新台号");
+        if (to.itemCount() > 0) split.pick("组合框_新台号", pick(to.itemCount()));
+        split.click("按钮_确定");
     }
 
     void pay(ui::Window& dialog) {
