@@ -170,6 +170,7 @@ private:
                 switchOrder(),
                 moveTable(),
                 mergeTables(),
+                splitOrder(),
                 openCheckoutScreen(),
                 settle(),
                 takePayment(),
@@ -379,6 +380,36 @@ private:
                     require(stored_.openCount() == *before - 1 &&
                                 orderLines().rowCount() == stored_.lineCount(number),
                             "no order was merged into " + number);
+                }};
+    }
+
+    // 拆单: one of the current order's first line (the whole line when it holds one) to a new
+    // order at the same table.
+    Action splitOrder() {
+        auto before = std::make_shared<long long>();
+        return {"split_order",
+                [this, before] {
+                    now_ = secondsLater(now_, 1); // the new order's number is the moment
+                    desktop_.fakeClock.set(now_);
+                    *before = stored_.openCount();
+                    answerDialog_ = [this](ui::Window& dialog) {
+                        if (&dialog != &app_.splitOrderDialog) return;
+                        ScreenDriver split(dialog);
+                        split.clickRow("超级列表框_拆单", 0);
+                        const ui::ListView& lines = dialog.listView("超级列表框_拆单");
+                        if (lines.cellText(0, 2) == "1")
+                            split.click("按钮_全部");
+                        else
+                            split.retype("编辑框_拆出数量", "1");
+                        split.pick("组合框_新台号", 0);
+                        split.click("按钮_确定");
+                    };
+                    desktop_.messages.clear();
+                },
+                [this] { ScreenDriver(order()).click("按钮_拆单"); },
+                [this, before] {
+                    expectMessage("拆单成功！");
+                    require(stored_.openCount() == *before + 1, "no order was split off");
                 }};
     }
 
