@@ -1,7 +1,8 @@
 // Makes the moves of a service without end, as fast as a counter could click, until it is
 // killed: tables opened, lines changed, orders moved, merged, split, switched between and paid
 // in parts or in full in several ways, chosen at random.
-// Usage: moves_burst <folder of cysj.db> <seed>. Prints "ready" once the first table is open.
+// Usage: moves_burst <folder of cysj.db> <seed> [<server's socket folder> <database>]. With a
+// server, its data is there. Prints "ready" once the first table is open.
 #include "app/app.h"
 #include "common/fake_desktop.h"
 #include "common/screen_driver.h"
@@ -180,9 +181,15 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 3 && argc != 5) return 2;
     testing_support::FakeDesktop desktop(argv[1]);
     app::App app(desktop);
+    if (argc == 5) {
+        app.databaseSetting.engine = store::Engine::Postgres;
+        app.databaseSetting.host = argv[3];
+        app.databaseSetting.user = "veltrano";
+        app.databaseSetting.database = argv[4];
+    }
     program::bindScreens(app);
     Burst burst(desktop, app, static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
     // Every message is answered at once: a refusal is as good a move as any.
