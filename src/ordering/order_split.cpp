@@ -26,14 +26,7 @@ namespace orders = store::schema::orders;
 namespace lines = store::schema::orderLines;
 namespace splits = store::schema::splitOrders;
 
-// What the kitchen has had of each dish of an order (see printing's kitchen orders).
-namespace sent {
-constexpr char kTable[] = "送厨记录";
-constexpr char kNumber[] = "单号";
-constexpr char kDish[] = "菜品";
-constexpr char kCategory[] = "分类";
-constexpr char kQuantity[] = "已送数量";
-} // namespace sent
+namespace sent = store::schema::kitchenSent;
 
 constexpr char kTableTaken[] = "您要拆到的台号已开或未结账，请更换台号！";
 constexpr char kPaymentsStarted[] = "此单已开始付款，不能拆单！";

@@ -26,14 +26,7 @@ namespace payments = store::schema::payments;
 namespace merged = store::schema::mergedOrders;
 namespace mergedLines = store::schema::mergedLines;
 
-// What the kitchen has had of each order's dishes.
-namespace sent {
-constexpr char kTable[] = "送厨记录";
-constexpr char kNumber[] = "单号";
-constexpr char kDish[] = "菜品";
-constexpr char kCategory[] = "分类";
-constexpr char kQuantity[] = "已送数量";
-} // namespace sent
+namespace sent = store::schema::kitchenSent;
 
 constexpr char kMergedClosed[] = "您要并入的台号已结账或已删除，请重新选择！";
 constexpr char kPaymentsStarted[] = "此单已开始付款，不能并台！";

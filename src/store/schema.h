@@ -140,6 +140,15 @@ inline constexpr char kTable[] = "删除明细";
 inline constexpr char kMoment[] = "删除时间";
 } // namespace deletedLines
 
+// What the kitchen has had of each dish of an order: one row a dish, 已送数量 as last sent.
+namespace kitchenSent {
+inline constexpr char kTable[] = "送厨记录";
+inline constexpr char kNumber[] = "单号";
+inline constexpr char kDish[] = "菜品";
+inline constexpr char kCategory[] = "分类";
+inline constexpr char kQuantity[] = "已送数量";
+} // namespace kitchenSent
+
 // Each payment of a bill, written when it is taken: a bill paid one way has one. A bill is
 // settled by the payment that covers it; the payments of an order not yet settled are started.
 namespace payments {
