@@ -100,7 +100,13 @@ CREATE INDEX 并台明细_单号 ON 并台明细 (单号);
 CREATE TABLE 拆单记录 (拆单时间 TEXT, 操作员 TEXT, 单号 TEXT, 台号 TEXT,
     新单号 TEXT, 新台号 TEXT);
 
-PRAGMA user_version = 5;
+-- The permissions beyond the ten of 用户, one row a user name; a name without a row has none of
+-- them, and the administrator has them all.
+CREATE TABLE 附加权限 (用户 TEXT, 折扣 INTEGER, 赠送 INTEGER, 抹零 INTEGER,
+    退菜 INTEGER, 反结账 INTEGER);
+CREATE INDEX 附加权限_用户 ON 附加权限 (用户);
+
+PRAGMA user_version = 6;
 
 -- An order's lines and total are found by its number, open orders by their state.
 CREATE INDEX 流水_单号 ON 流水 (单号);

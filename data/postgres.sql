@@ -92,6 +92,9 @@ CREATE TABLE 并台明细 (rowid BIGSERIAL UNIQUE, 并台时间 TEXT, 单号 TEX
 CREATE INDEX 并台明细_单号 ON 并台明细 (单号);
 CREATE TABLE 拆单记录 (rowid BIGSERIAL UNIQUE, 拆单时间 TEXT, 操作员 TEXT, 单号 TEXT,
     台号 TEXT, 新单号 TEXT, 新台号 TEXT);
+CREATE TABLE 附加权限 (rowid BIGSERIAL UNIQUE, 用户 TEXT, 折扣 BIGINT, 赠送 BIGINT, 抹零 BIGINT,
+    退菜 BIGINT, 反结账 BIGINT);
+CREATE INDEX 附加权限_用户 ON 附加权限 (用户);
 
 CREATE INDEX 流水_单号 ON 流水 (单号);
 CREATE INDEX 流水_状态 ON 流水 (状态);
@@ -99,7 +102,7 @@ CREATE INDEX 明细_单号 ON 明细 (单号);
 
 -- The version of the tables, as PRAGMA user_version in cysj.db.
 CREATE TABLE 数据库版本 (版本 BIGINT NOT NULL);
-INSERT INTO 数据库版本 VALUES (5);
+INSERT INTO 数据库版本 VALUES (6);
 
 -- How many write transactions the counters have committed, as the header of cysj.db counts them:
 -- a counter that listed the orders can tell whether anything but its own change came since.

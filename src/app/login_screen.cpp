@@ -49,6 +49,18 @@ void readPermissions(store::Cursor& record, CurrentUser& user) {
         user.permissions[i] = record.ReadInt(users::kPermissions[i]);
 }
 
+// The permissions beyond the ten: all of them for the administrator, else those of the user's
+// row beside the users' table, none without one. Only 1 grants.
+void readExtraPermissions(Action& action, bool administrator, CurrentUser& user) {
+    namespace extra = store::schema::extraPermissions;
+    user.extraPermissions.fill(administrator);
+    if (administrator) return;
+    store::Cursor& table = action.table(extra::kTable);
+    if (!table.FindFirst({{extra::kUser, user.name}})) return;
+    for (std::size_t i = 0; i < kExtraPermissionCount; ++i)
+        user.extraPermissions[i] = table.ReadInt(extra::kPermissions[i]) == 1;
+}
+
 void logIn(App& app) {
     ui::Window& screen = app.loginScreen;
     const std::string password = screen.editBox("编辑框_密码").content();
@@ -72,12 +84,14 @@ void logIn(App& app) {
         return;
     }
     app.currentUser.name = table.ReadText(users::kName);
+    const bool administrator = table.Position() == 1;
     screen.close();
     // The user is in. The rest of the record found is read for the main window to apply, and a
     // record that could not be read is told there: its permissions are not "none granted" without
     // a word.
     Action forMainWindow(app, app.mainWindow);
     readPermissions(table, app.currentUser);
+    readExtraPermissions(forMainWindow, administrator, app.currentUser);
     forMainWindow.reportIfFailed(kReadFailed);
 }
 

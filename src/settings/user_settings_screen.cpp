@@ -13,6 +13,7 @@ namespace settings {
 namespace {
 
 namespace users = store::schema::users;
+namespace extra = store::schema::extraPermissions;
 
 // The administrator's record is the first in table order.
 constexpr int kAdministratorRecord = 1;
@@ -40,6 +41,16 @@ ui::EditBox& passwordBox(app::App& app) {
 }
 ui::ChkListBox& permissionList(app::App& app) {
     return app.userSettingsScreen.chkListBox("选择列表框_权限");
+}
+ui::ChkListBox& extraPermissionList(app::App& app) {
+    return app.userSettingsScreen.chkListBox("选择列表框_附加权限");
+}
+
+// The name's row of the permissions beyond the ten goes with the user: a new user bearing the
+// name of a deleted one gets none of the old permissions.
+bool forgetExtraPermissions(app::Action& write, const std::string& name) {
+    store::Cursor& table = write.table(extra::kTable);
+    return table.IsOpen() && table.DeleteWhere({{extra::kUser, name}});
 }
 
 // Names need not be unique, so a name leads to the first record that bears it: the one whose
@@ -113,13 +124,17 @@ void addUser(app::App& app) {
 
     app::Action action(app, app.userSettingsScreen);
     store::Cursor& table = action.table(users::kTable);
-    table.BeginAdd();
-    table.Write(users::kName, name);
-    table.Write(users::kPassword, password);
-    table.Write(users::kSkin, 0);
-    for (const char* permission : users::kPermissions)
-        table.Write(permission, 0);
-    if (!table.Commit()) return action.reportFailure("用户添加失败，请检查！");
+    bool added = table.IsOpen() && action.beginWrite() && forgetExtraPermissions(action, name);
+    added = added && table.BeginAdd();
+    if (added) {
+        table.Write(users::kName, name);
+        table.Write(users::kPassword, password);
+        table.Write(users::kSkin, 0);
+        for (const char* permission : users::kPermissions)
+            table.Write(permission, 0);
+    }
+    if (!added || !table.Commit() || !action.commit())
+        return action.reportFailure("用户添加失败，请检查！");
     inform(app, "用户添加成功！");
     clearForm(app);
     fillUserLists(app);
@@ -134,14 +149,23 @@ void modifyUser(app::App& app) {
         return warn(app, "用户或密码不能为空，请检查！");
 
     app::Action action(app, app.userSettingsScreen);
+    const std::string before = userList(app).itemText(selected);
+    if (!action.table(users::kTable).IsOpen() || !action.beginWrite())
+        return action.reportFailure("修改失败，请检查！");
     // A user deleted meanwhile is left alone; one that could not be looked up is a failure.
-    if (!findUser(action, userList(app).itemText(selected)))
+    if (!findUser(action, before))
         return static_cast<void>(action.reportIfFailed("修改失败，请检查！"));
     store::Cursor& table = action.table(users::kTable);
     table.BeginEdit();
     table.Write(users::kName, name);
     table.Write(users::kPassword, password);
-    if (!table.Commit()) return action.reportFailure("修改失败，请检查！");
+    // A renamed user keeps the permissions beyond the ten that its old name had.
+    store::Cursor& extras = action.table(extra::kTable);
+    bool renamed = table.Commit() && extras.IsOpen();
+    if (renamed && name != before && extras.FindFirst({{extra::kUser, before}}))
+        renamed = extras.BeginEdit() && extras.Write(extra::kUser, name) && extras.Commit();
+    if (!renamed || action.failed() || !action.commit())
+        return action.reportFailure("修改失败，请检查！");
     inform(app, "修改成功！");
     clearForm(app);
     fillUserLists(app);
@@ -153,10 +177,13 @@ void deleteUser(app::App& app) {
 
     app::Action action(app, app.userSettingsScreen);
     store::Cursor& table = action.table(users::kTable);
+    if (!table.IsOpen() || !action.beginWrite()) return action.reportFailure("删除失败，请检查！");
     table.First();
     table.GoTo(selected + 1);
+    const std::string name = table.ReadText(users::kName);
     // A user still stored must not look deleted.
-    if (!table.Delete()) return action.reportFailure("删除失败，请检查！");
+    if (!table.Delete() || !forgetExtraPermissions(action, name) || !action.commit())
+        return action.reportFailure("删除失败，请检查！");
     inform(app, "删除成功！");
     clearForm(app);
     fillUserLists(app);
@@ -164,8 +191,33 @@ void deleteUser(app::App& app) {
 
 void setPermissionControlsDisabled(app::App& app, bool disabled) {
     permissionList(app).setDisabled(disabled);
+    extraPermissionList(app).setDisabled(disabled);
     for (const char* button : {"按钮_全选", "按钮_反选", "按钮_确定"})
         app.userSettingsScreen.button(button).setDisabled(disabled);
+}
+
+// The administrator has every one of them, whatever is stored; anyone else those of the name's
+// row, none without one.
+void showExtraPermissions(app::Action& action, const std::string& name, bool administrator) {
+    ui::ChkListBox& list = extraPermissionList(action.app());
+    store::Cursor& table = action.table(extra::kTable);
+    const bool found = !administrator && table.FindFirst({{extra::kUser, name}});
+    for (int item = 0; item < list.itemCount(); ++item)
+        list.setItemTicked(item, administrator ||
+                                     (found && table.ReadInt(extra::kPermissions[item]) == 1));
+}
+
+// The name's row of the permissions beyond the ten, as ticked, in the caller's write.
+bool storeExtraPermissions(app::Action& write, const std::string& name) {
+    const ui::ChkListBox& list = extraPermissionList(write.app());
+    store::Cursor& table = write.table(extra::kTable);
+    if (!table.IsOpen()) return false;
+    const bool found = table.FindFirst({{extra::kUser, name}});
+    if (write.failed() || !(found ? table.BeginEdit() : table.BeginAdd())) return false;
+    table.Write(extra::kUser, name);
+    for (int item = 0; item < list.itemCount(); ++item)
+        table.Write(extra::kPermissions[item], list.itemTicked(item) ? 1 : 0);
+    return table.Commit();
 }
 
 void showPermissions(app::App& app) {
@@ -179,7 +231,9 @@ void showPermissions(app::App& app) {
         for (int item = 0; item < kPermissionCount; ++item)
             permissionList(app).setItemTicked(item, table.ReadInt(users::kPermissions[item]) == 1);
     }
-    setPermissionControlsDisabled(app, reachedAdministrator(action, selected, found));
+    const bool administrator = reachedAdministrator(action, selected, found);
+    showExtraPermissions(action, permissionUser(app).itemText(selected), administrator);
+    setPermissionControlsDisabled(app, administrator);
     action.reportIfFailed(app::kReadFailed);
 }
 
@@ -194,18 +248,23 @@ void savePermissions(app::App& app) {
     if (selected < 0) return warn(app, "请选择要设置权限的用户！");
 
     app::Action action(app, app.userSettingsScreen);
-    if (!findUser(action, permissionUser(app).itemText(selected)))
+    const std::string name = permissionUser(app).itemText(selected);
+    if (!action.table(users::kTable).IsOpen() || !action.beginWrite())
+        return action.reportFailure("修改失败，请检查！");
+    if (!findUser(action, name))
         return static_cast<void>(action.reportIfFailed("修改失败，请检查！"));
-    // One commit, so a refused write leaves all ten as they were.
+    // One transaction, so a refused write leaves all fifteen as they were.
     store::Cursor& table = action.table(users::kTable);
     table.BeginEdit();
     for (int item = 0; item < kPermissionCount; ++item)
         table.Write(users::kPermissions[item], permissionList(app).itemTicked(item) ? 1 : 0);
-    if (!table.Commit()) return action.reportFailure("修改失败，请检查！");
+    if (!table.Commit() || !storeExtraPermissions(action, name) || !action.commit())
+        return action.reportFailure("修改失败，请检查！");
     inform(app, "权限设置成功！");
     permissionUser(app).setSelection(-1);
-    for (int item = 0; item < permissionList(app).itemCount(); ++item)
-        permissionList(app).setItemTicked(item, false);
+    for (ui::ChkListBox* list : {&permissionList(app), &extraPermissionList(app)})
+        for (int item = 0; item < list->itemCount(); ++item)
+            list->setItemTicked(item, false);
 }
 
 } // namespace

@@ -149,6 +149,15 @@ inline constexpr char kCategory[] = "分类";
 inline constexpr char kQuantity[] = "已送数量";
 } // namespace kitchenSent
 
+// The permissions beyond the ten of 用户, one row a user name: a name without a row has none of
+// them; the administrator (the first user) has them all, whatever is stored.
+namespace extraPermissions {
+inline constexpr char kTable[] = "附加权限";
+inline constexpr char kUser[] = "用户";
+// In the order of the user settings list.
+inline constexpr const char* kPermissions[] = {"折扣", "赠送", "抹零", "退菜", "反结账"};
+} // namespace extraPermissions
+
 // Each payment of a bill, written when it is taken: a bill paid one way has one. A bill is
 // settled by the payment that covers it; the payments of an order not yet settled are started.
 namespace payments {

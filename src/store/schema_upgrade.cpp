@@ -59,6 +59,11 @@ CREATE TABLE IF NOT EXISTS 并台明细 (并台时间 TEXT, 单号 TEXT, 菜品 
 CREATE INDEX IF NOT EXISTS 并台明细_单号 ON 并台明细 (单号);
 CREATE TABLE IF NOT EXISTS 拆单记录 (拆单时间 TEXT, 操作员 TEXT, 单号 TEXT, 台号 TEXT,
     新单号 TEXT, 新台号 TEXT);)sql",
+    // The permissions beyond the described ten, one row a user name; a name without a row has
+    // none of them (the administrator has them all, whatever its row says).
+    R"sql(CREATE TABLE IF NOT EXISTS 附加权限 (用户 TEXT, 折扣 INTEGER, 赠送 INTEGER, 抹零 INTEGER,
+    退菜 INTEGER, 反结账 INTEGER);
+CREATE INDEX IF NOT EXISTS 附加权限_用户 ON 附加权限 (用户);)sql",
 };
 
 // The same for a server: entry i brings a server from version kFirstServerVersion + i to the next.
@@ -86,6 +91,11 @@ const std::vector<const char*> kServerSteps[kSchemaVersion - kFirstServerVersion
         "CREATE INDEX 并台明细_单号 ON 并台明细 (单号)",
         "CREATE TABLE 拆单记录 (rowid BIGSERIAL UNIQUE, 拆单时间 TEXT, 操作员 TEXT, 单号 TEXT, "
         "台号 TEXT, 新单号 TEXT, 新台号 TEXT)",
+    },
+    {
+        "CREATE TABLE 附加权限 (rowid BIGSERIAL UNIQUE, 用户 TEXT, 折扣 BIGINT, 赠送 BIGINT, "
+        "抹零 BIGINT, 退菜 BIGINT, 反结账 BIGINT)",
+        "CREATE INDEX 附加权限_用户 ON 附加权限 (用户)",
     },
 };
 

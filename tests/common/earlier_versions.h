@@ -16,6 +16,11 @@ inline constexpr const char* kFourthVersionAdditions[] = {
     "ALTER TABLE 删除记录 DROP COLUMN 日结序号",
 };
 
+// What the sixth version added: the permissions beyond the ten.
+inline constexpr const char* kSixthVersionAdditions[] = {
+    "DROP TABLE 附加权限",
+};
+
 // What the fifth version added: the payments, merges and splits.
 inline constexpr const char* kFifthVersionAdditions[] = {
     "DROP TABLE 付款记录",
@@ -24,10 +29,13 @@ inline constexpr const char* kFifthVersionAdditions[] = {
     "DROP TABLE 拆单记录",
 };
 
-// The script that makes the delivered cysj.db a file as the program of `version` (0 to 4) left
+// The script that makes the delivered cysj.db a file as the program of `version` (0 to 5) left
 // it: the six shared tables alone at 0.
 inline std::string earlierVersionScript(int version) {
     std::string script;
+    for (const char* statement : kSixthVersionAdditions)
+        script += std::string(statement) + "; ";
+    if (version == 5) return script + "PRAGMA user_version = 5;";
     for (const char* statement : kFifthVersionAdditions)
         script += std::string(statement) + "; ";
     if (version == 4) return script + "PRAGMA user_version = 4;";

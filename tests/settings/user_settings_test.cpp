@@ -333,4 +333,86 @@ TEST_F(UserSettingsTest, WithoutTheDatabaseTheEmptyListsAreToldAndAddFails) {
     });
 }
 
+// The permissions beyond the ten: none for a new user, all for the administrator, saved with the
+// ten, kept by a rename, forgotten with the user, and read at the login.
+class ExtraPermissionsTest : public UserSettingsTest {
+protected:
+    std::string extraMarks() {
+        const ui::ChkListBox& list = screen().chkListBox("选择列表框_附加权限");
+        std::string marks;
+        for (int item = 0; item < list.itemCount(); ++item)
+            marks += list.itemTicked(item) ? '1' : '0';
+        return marks;
+    }
+    std::string storedFor(const std::string& name) {
+        return querySql(
+            "SELECT 折扣 || 赠送 || 抹零 || 退菜 || 反结账 FROM 附加权限 WHERE 用户 = '" + name +
+            "'");
+    }
+};
+
+TEST_F(ExtraPermissionsTest, TheAdministratorHasAllANewUserNoneAndTheTickedAreSavedWithTheTen) {
+    addUser("小李", "1", "1000000000");
+    atUserSettings([&] {
+        clerk().pick("组合框_用户", "管理员");
+        EXPECT_EQ(extraMarks(), "11111");
+        EXPECT_TRUE(screen().chkListBox("选择列表框_附加权限").disabled());
+        clerk().pick("组合框_用户", "小李");
+        EXPECT_EQ(extraMarks(), "00000");
+        EXPECT_FALSE(screen().chkListBox("选择列表框_附加权限").disabled());
+        clerk().toggle("选择列表框_附加权限", 0); // 折扣
+        clerk().toggle("选择列表框_附加权限", 3); // 退菜
+        clerk().toggle("选择列表框_权限", 1);     // 结账
+        clerk().click("按钮_确定");
+        EXPECT_EQ(extraMarks(), "00000") << "the lists are cleared after saving";
+        clerk().pick("组合框_用户", "小李");
+        EXPECT_EQ(extraMarks(), "10010");
+    });
+    EXPECT_EQ(storedFor("小李"), "10010");
+    EXPECT_EQ(column(kTenFields, 2), "1100000000");
+    EXPECT_EQ(storedFor("管理员"), "") << "the administrator's are never stored";
+
+    logins = {{"小李", "1"}};
+    run([&] {
+        EXPECT_TRUE(app.currentUser.granted(app::ExtraPermission::Discount));
+        EXPECT_TRUE(app.currentUser.granted(app::ExtraPermission::Void));
+        EXPECT_FALSE(app.currentUser.granted(app::ExtraPermission::Gift));
+        EXPECT_FALSE(app.currentUser.granted(app::ExtraPermission::Reopen));
+    });
+    logins = {{"管理员", "admin"}};
+    run([&] {
+        for (const auto permission : {app::ExtraPermission::Discount, app::ExtraPermission::Gift,
+                                      app::ExtraPermission::RoundOff, app::ExtraPermission::Void,
+                                      app::ExtraPermission::Reopen})
+            EXPECT_TRUE(app.currentUser.granted(permission));
+    });
+}
+
+TEST_F(ExtraPermissionsTest, ARenameKeepsThemAndADeletedUsersNameComesBackWithNone) {
+    addUser("小李", "1", "0000000000");
+    executeSql("INSERT INTO 附加权限 VALUES ('小李', 1, 1, 0, 0, 1)");
+    atUserSettings([&] {
+        clerk().pick("列表框_用户", "小李");
+        fill("李师傅", "1");
+        clerk().click("按钮_修改");
+    });
+    EXPECT_EQ(storedFor("李师傅"), "11001");
+    EXPECT_EQ(storedFor("小李"), "");
+
+    logins = {{"管理员", "admin"}};
+    atUserSettings([&] {
+        clerk().pick("列表框_用户", "李师傅");
+        clerk().click("按钮_删除");
+        addThroughScreen("李师傅", "2");
+        clerk().pick("组合框_用户", "李师傅");
+        EXPECT_EQ(extraMarks(), "00000");
+    });
+    EXPECT_EQ(querySql("SELECT COUNT(*) FROM 附加权限"), "0");
+    // A row stored by hand for a name nobody logs in with is no permission of a new user.
+    executeSql("INSERT INTO 附加权限 VALUES ('小张', 1, 1, 1, 1, 1)");
+    logins = {{"管理员", "admin"}};
+    atUserSettings([&] { addThroughScreen("小张", "3"); });
+    EXPECT_EQ(storedFor("小张"), "");
+}
+
 } // namespace

@@ -37,6 +37,7 @@ std::string answer(const std::filesystem::path& file, const std::string& sql) {
 }
 
 using testing_support::earlierVersionScript;
+const std::string kFifthVersion = earlierVersionScript(5);
 const std::string kFourthVersion = earlierVersionScript(4);
 const std::string kThirdVersion = earlierVersionScript(3);
 const std::string kSecondVersion = earlierVersionScript(2);
@@ -65,7 +66,7 @@ TEST(SchemaUpgrade, AnEarlierFileGetsTheDeliveredTablesAndKeepsItsData) {
     TestDirectory delivered;
     const auto reference = testing_support::createDeliveredDatabase(delivered.path());
     for (const std::string& earlier :
-         {kSixTablesOnly, kFirstVersion, kSecondVersion, kThirdVersion, kFourthVersion}) {
+         {kSixTablesOnly, kFirstVersion, kSecondVersion, kThirdVersion, kFourthVersion, kFifthVersion}) {
         TestDirectory dir;
         const auto file = earlierFile(dir, earlier);
         const std::string usersBefore = answer(file, "SELECT * FROM 用户");

@@ -83,6 +83,8 @@ const Expected kUserSettingsScreen[] = {
     {"按钮_反选", Button, "分组框4", 529, 181, 95, 30},
     {"按钮_确定", Button, "分组框4", 529, 262, 95, 30},
     {"透明标签6", TransLabel, "", 18, 373, 590, 24},
+    // The permissions beyond the ten, after every control above, under the buttons.
+    {"选择列表框_附加权限", ChkListBox, "分组框4", 529, 296, 95, 76},
 };
 
 const Expected kRestaurantSettingsScreen[] = {

@@ -49,6 +49,11 @@ WindowDef userSettingsScreen() {
         .withCaption(
             "新添加用户没有任何权限，如果勾选“设置用户”权限，他可以修改管理密码，请适当授权！")
         .withTextColor(Color::rgb(0xFF0000));
+    // The permissions beyond the ten, after every control above, under the buttons; 确定 saves
+    // them with the ten.
+    def.add(ChkListBox, "选择列表框_附加权限", "分组框4", {529, 296, 95, 76})
+        .withItems({"折扣", "赠送", "抹零", "退菜", "反结账"})
+        .withFont(11);
     return def;
 }
 
