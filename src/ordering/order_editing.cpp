@@ -2,6 +2,7 @@
 
 #include "ordering/order_list.h"
 #include "ordering/order_screen.h"
+#include "ordering/stored_lines.h"
 #include "store/schema.h"
 #include "support/checked_math.h"
 #include "support/pattern_matcher.h"
@@ -96,11 +97,7 @@ enum class TotalWrite { Written, Failed, TooLarge };
 // transaction, so that the two can never disagree. Called while the change has read everything.
 TotalWrite writeOrderTotal(app::Action& change) {
     const std::string number = currentNumber(change.app());
-    store::Cursor& lineTable = change.table(lines::kTable);
-    std::optional<std::int64_t> total = 0;
-    lineTable.ForEachWhere({{lines::kNumber, number}}, [&] {
-        if (total) total = support::checkedSum(*total, lineTable.ReadInt(lines::kAmount));
-    });
+    const auto total = storedLinesTotal(change, number);
     if (change.failed()) return TotalWrite::Failed;
     if (!total) return TotalWrite::TooLarge;
     store::Cursor& orderTable = change.table(orders::kTable);

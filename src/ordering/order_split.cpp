@@ -6,6 +6,7 @@
 #include "ordering/order_list.h"
 #include "ordering/order_number.h"
 #include "ordering/order_screen.h"
+#include "ordering/stored_lines.h"
 #include "store/schema.h"
 #include "support/checked_math.h"
 #include "support/date_time.h"
@@ -39,13 +40,6 @@ constexpr int kPriceColumn = 1;
 constexpr int kQuantityColumn = 2;
 constexpr int kMovingColumn = 3;
 
-struct Line {
-    std::string dish;
-    std::int64_t price = 0;
-    std::int64_t quantity = 0;
-    std::string category;
-};
-
 // A line chosen in the dialog: its quantity as the dialog showed it, and how much of it moves.
 struct Moving {
     std::string dish;
@@ -55,7 +49,7 @@ struct Moving {
 
 // The dialog's state from one 拆单 to the next: what it was opened with, and what it chose.
 struct Split {
-    std::vector<Line> lines;
+    std::vector<StoredLine> lines;
     std::vector<Moving> chosen;
     std::string to;
     // The box is being written by the dialog itself, not typed into.
@@ -66,29 +60,7 @@ void warn(app::App& app, std::string_view text) {
     app.message(app.orderScreen, text, ui::kWarningBox);
 }
 
-// The order's lines as stored, in the order they were added.
-std::vector<Line> storedLines(app::Action& action, const std::string& number) {
-    std::vector<Line> found;
-    store::Cursor& lineTable = action.table(lines::kTable);
-    lineTable.ForEachWhere({{lines::kNumber, number}}, [&] {
-        found.push_back({lineTable.ReadText(lines::kDish), lineTable.ReadInt(lines::kUnitPrice),
-                         lineTable.ReadInt(lines::kQuantity),
-                         lineTable.ReadText(lines::kCategory)});
-    });
-    return found;
-}
-
 enum class Outcome { Split, OrderChanged, TargetTaken, OrderClosed, PaymentsStarted, Failed };
-
-// The order's stored lines sum to its total; nothing when a sum goes beyond a whole number.
-std::optional<std::int64_t> sumOfLines(app::Action& action, const std::string& number) {
-    store::Cursor& lineTable = action.table(lines::kTable);
-    std::optional<std::int64_t> total = 0;
-    lineTable.ForEachWhere({{lines::kNumber, number}}, [&] {
-        if (total) total = support::checkedSum(*total, lineTable.ReadInt(lines::kAmount));
-    });
-    return total;
-}
 
 // The kitchen keeps what it has had of each dish: of a dish sent before the split, the part
 // beyond what stays on the old order was sent for the new one. So the next 送厨 of either order
@@ -137,18 +109,19 @@ Outcome splitOrder(app::App& app, const std::string& number, const std::string& 
         return Outcome::TargetTaken;
     if (write.failed()) return Outcome::Failed;
 
-    const std::vector<Line> stored = storedLines(write, number);
+    const std::vector<StoredLine> stored = storedLines(write, number);
     if (write.failed()) return Outcome::Failed;
     std::int64_t staying = 0; // lines that keep some of their quantity on the old order
-    for (const Line& line : stored) {
+    for (const StoredLine& line : stored) {
         const auto chosen =
             std::find_if(split.chosen.begin(), split.chosen.end(),
                          [&](const Moving& moving) { return moving.dish == line.dish; });
         if (chosen == split.chosen.end() || chosen->count < line.quantity) ++staying;
     }
     for (const Moving& moving : split.chosen) {
-        const auto line = std::find_if(stored.begin(), stored.end(),
-                                       [&](const Line& each) { return each.dish == moving.dish; });
+        const auto line = std::find_if(stored.begin(), stored.end(), [&](const StoredLine& each) {
+            return each.dish == moving.dish;
+        });
         if (line == stored.end() || line->quantity < moving.shown) return Outcome::OrderChanged;
     }
     if (staying == 0) return Outcome::OrderChanged;
@@ -158,9 +131,9 @@ Outcome splitOrder(app::App& app, const std::string& number, const std::string& 
     newNumber = *number14;
 
     for (const Moving& moving : split.chosen) {
-        const Line& line = *std::find_if(stored.begin(), stored.end(), [&](const Line& each) {
-            return each.dish == moving.dish;
-        });
+        const StoredLine& line =
+            *std::find_if(stored.begin(), stored.end(),
+                          [&](const StoredLine& each) { return each.dish == moving.dish; });
         const std::int64_t remaining = line.quantity - moving.count;
         if (!lineTable.FindFirst({{lines::kNumber, number}, {lines::kDish, line.dish}}))
             return Outcome::Failed;
@@ -169,14 +142,14 @@ Outcome splitOrder(app::App& app, const std::string& number, const std::string& 
             moved = lineTable.BeginEdit() && lineTable.Write(lines::kNumber, newNumber) &&
                     lineTable.Commit();
         } else {
-            const auto stays = support::checkedProduct(line.price, remaining);
-            const auto goes = support::checkedProduct(line.price, moving.count);
+            const auto stays = support::checkedProduct(line.unitPrice, remaining);
+            const auto goes = support::checkedProduct(line.unitPrice, moving.count);
             if (!stays || !goes) return Outcome::Failed;
             moved = lineTable.BeginEdit() && lineTable.Write(lines::kQuantity, remaining) &&
                     lineTable.Write(lines::kAmount, *stays) && lineTable.Commit() &&
                     lineTable.BeginAdd() && lineTable.Write(lines::kNumber, newNumber) &&
                     lineTable.Write(lines::kDish, line.dish) &&
-                    lineTable.Write(lines::kUnitPrice, line.price) &&
+                    lineTable.Write(lines::kUnitPrice, line.unitPrice) &&
                     lineTable.Write(lines::kQuantity, moving.count) &&
                     lineTable.Write(lines::kAmount, *goes) &&
                     store::writeTextOrNothing(lineTable, lines::kCategory, line.category) &&
@@ -186,8 +159,8 @@ Outcome splitOrder(app::App& app, const std::string& number, const std::string& 
             return Outcome::Failed;
     }
 
-    const auto oldTotal = sumOfLines(write, number);
-    const auto newTotal = sumOfLines(write, newNumber);
+    const auto oldTotal = storedLinesTotal(write, number);
+    const auto newTotal = storedLinesTotal(write, newNumber);
     if (!oldTotal || !newTotal || write.failed()) return Outcome::Failed;
     if (!orderTable.FindFirst({{orders::kNumber, number}}) || !orderTable.BeginEdit() ||
         !orderTable.Write(orders::kAmount, *oldTotal) || !orderTable.Commit())
@@ -239,10 +212,10 @@ void splitCurrentOrder(app::App& app, Split& split) {
         dialog.label("标签_原台号").setCaption(table);
         ui::ListView& list = dialog.listView("超级列表框_拆单");
         list.deleteAllRows();
-        for (const Line& line : split.lines) {
+        for (const StoredLine& line : split.lines) {
             const int row = list.insertRow("");
             list.setCellText(row, kDishColumn, line.dish);
-            list.setCellText(row, kPriceColumn, support::numberText(line.price));
+            list.setCellText(row, kPriceColumn, support::numberText(line.unitPrice));
             list.setCellText(row, kQuantityColumn, support::numberText(line.quantity));
             list.setCellText(row, kMovingColumn, "0");
         }

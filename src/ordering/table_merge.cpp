@@ -4,6 +4,7 @@
 #include "ordering/order_editing.h"
 #include "ordering/order_list.h"
 #include "ordering/order_screen.h"
+#include "ordering/stored_lines.h"
 #include "store/schema.h"
 #include "support/checked_math.h"
 #include "support/date_time.h"
@@ -70,14 +71,6 @@ std::vector<std::string> choiceTexts(const std::vector<OpenOrder>& others,
     return texts;
 }
 
-struct Line {
-    std::string dish;
-    std::int64_t unitPrice = 0;
-    std::int64_t quantity = 0;
-    std::int64_t amount = 0;
-    std::string category;
-};
-
 struct Sent {
     std::string dish;
     std::string category;
@@ -98,21 +91,9 @@ bool paymentsStarted(app::Action& write, const std::string& number) {
     return paid.IsOpen() && paid.FindFirst({{payments::kNumber, number}});
 }
 
-// The lines of the order as they are, read before any of them changes.
-std::vector<Line> linesOf(app::Action& write, const std::string& number) {
-    std::vector<Line> found;
-    store::Cursor& lineTable = write.table(lines::kTable);
-    lineTable.ForEachWhere({{lines::kNumber, number}}, [&] {
-        found.push_back({lineTable.ReadText(lines::kDish), lineTable.ReadInt(lines::kUnitPrice),
-                         lineTable.ReadInt(lines::kQuantity), lineTable.ReadInt(lines::kAmount),
-                         lineTable.ReadText(lines::kCategory)});
-    });
-    return found;
-}
-
 // A dish `into` has keeps its one line there, at its price: the guests at that table were told
 // that price. Another dish keeps the price it was ordered at.
-Merge joinLine(const Merging& m, const Line& line) {
+Merge joinLine(const Merging& m, const StoredLine& line) {
     store::Cursor& lineTable = m.write.table(lines::kTable);
     if (lineTable.FindFirst({{lines::kNumber, m.into}, {lines::kDish, line.dish}})) {
         const auto quantity =
@@ -172,12 +153,12 @@ bool moveSentDishes(const Merging& m) {
 
 // `from` as it was, in the merge log, before its rows go; `order` is on its row.
 bool logMerged(const Merging& m, store::Cursor& order, const std::string& intoTable,
-               const std::vector<Line>& mergedLineRows) {
+               const std::vector<StoredLine>& mergedLineRows) {
     app::App& app = m.write.app();
     const std::string moment = support::sortableMoment(app.desktop().clock().now());
     store::Cursor& log = m.write.table(mergedLines::kTable);
     bool logged = log.IsOpen();
-    for (const Line& line : mergedLineRows)
+    for (const StoredLine& line : mergedLineRows)
         logged = logged && log.BeginAdd() && log.Write(mergedLines::kMoment, moment) &&
                  log.Write(lines::kNumber, m.from) &&
                  store::writeTextOrNothing(log, lines::kDish, line.dish) &&
@@ -220,19 +201,16 @@ Merge mergeOrders(app::App& app, const std::string& into, const std::string& fro
     if (!sum) return Merge::TooLarge;
 
     const Merging m{write, into, from};
-    const std::vector<Line> mergedLineRows = linesOf(write, from);
+    const std::vector<StoredLine> mergedLineRows = storedLines(write, from);
     if (write.failed() || !logMerged(m, orderTable, intoTable, mergedLineRows))
         return Merge::Failed;
-    for (const Line& line : mergedLineRows) {
+    for (const StoredLine& line : mergedLineRows) {
         const Merge joined = joinLine(m, line);
         if (joined != Merge::Merged) return joined;
     }
     store::Cursor& lineTable = write.table(lines::kTable);
     if (!lineTable.DeleteWhere({{lines::kNumber, from}})) return Merge::Failed;
-    std::optional<std::int64_t> total = 0;
-    lineTable.ForEachWhere({{lines::kNumber, into}}, [&] {
-        if (total) total = support::checkedSum(*total, lineTable.ReadInt(lines::kAmount));
-    });
+    const auto total = storedLinesTotal(write, into);
     if (write.failed()) return Merge::Failed;
     if (!total) return Merge::TooLarge;
     if (!moveSentDishes(m) || !orderTable.DeleteWhere({{orders::kNumber, from}}) ||
