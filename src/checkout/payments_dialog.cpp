@@ -25,14 +25,14 @@ struct Bill {
     std::int64_t due = 0;
     std::vector<std::int64_t> shares;
     std::size_t nextShare = 0;
+    std::int64_t left = 0; // as the payments last shown leave it
 };
 
 std::int64_t paidSoFar(const std::vector<Payment>& payments) {
-    return std::accumulate(payments.begin(), payments.end(), std::int64_t{0},
-                           [](std::int64_t sum, const Payment& payment) {
-                               // A bill's payments never count for more than its due.
-                               return sum + payment.amount;
-                           });
+    // Each counts at most what was left of the due when it was taken, so the sum fits.
+    return std::accumulate(
+        payments.begin(), payments.end(), std::int64_t{0},
+        [](std::int64_t sum, const Payment& payment) { return sum + payment.amount; });
 }
 
 std::string selectedWay(const ui::Window& dialog) {
@@ -40,32 +40,28 @@ std::string selectedWay(const ui::Window& dialog) {
     return way.itemText(way.selection());
 }
 
-std::int64_t leftToPay(const Bill& bill, std::int64_t paid) {
-    return paid >= bill.due ? 0 : bill.due - paid;
-}
-
 // The change the typed amount would give: cash beyond what is left.
-void showChange(app::App& app) {
+void showChange(app::App& app, const Bill& bill) {
     ui::Window& dialog = app.paymentsDialog;
     const std::string typed = dialog.editBox("编辑框_金额").content();
     const auto amount = support::digitsValue(typed);
-    const std::int64_t left = support::textToInt(dialog.label("标签_未付").caption());
-    const bool change = amount && selectedWay(dialog) == store::schema::kCash && *amount > left;
-    dialog.label("标签_找零").setCaption(change ? support::numberText(*amount - left) : "");
+    const bool change =
+        amount && selectedWay(dialog) == store::schema::kCash && *amount > bill.left;
+    dialog.label("标签_找零").setCaption(change ? support::numberText(*amount - bill.left) : "");
 }
 
 // The next amount to take: the next AA share while there is one, else what is left.
 void offerNextAmount(app::App& app, const Bill& bill) {
     ui::Window& dialog = app.paymentsDialog;
-    const std::int64_t left = support::textToInt(dialog.label("标签_未付").caption());
-    const std::int64_t next =
-        bill.nextShare < bill.shares.size() ? std::min(bill.shares[bill.nextShare], left) : left;
+    const std::int64_t next = bill.nextShare < bill.shares.size()
+                                  ? std::min(bill.shares[bill.nextShare], bill.left)
+                                  : bill.left;
     dialog.editBox("编辑框_金额").setContent(next > 0 ? support::numberText(next) : "");
-    showChange(app);
+    showChange(app, bill);
 }
 
 // The payments as stored, within the caller's action.
-bool showPayments(app::Action& action, const Bill& bill) {
+bool showPayments(app::Action& action, Bill& bill) {
     ui::Window& dialog = action.app().paymentsDialog;
     const auto payments = storedPayments(action, bill.number);
     if (!payments) return false;
@@ -82,7 +78,8 @@ bool showPayments(app::Action& action, const Bill& bill) {
     dialog.label("标签_台号").setCaption(bill.table);
     dialog.label("标签_应收").setCaption(support::numberText(bill.due));
     dialog.label("标签_已付").setCaption(support::numberText(paid));
-    dialog.label("标签_未付").setCaption(support::numberText(leftToPay(bill, paid)));
+    bill.left = paid >= bill.due ? 0 : bill.due - paid;
+    dialog.label("标签_未付").setCaption(support::numberText(bill.left));
     return true;
 }
 
@@ -218,8 +215,7 @@ void shareAmongGuests(app::App& app, Bill& bill) {
     ui::Window& dialog = app.paymentsDialog;
     const ui::ComboBox& guests = dialog.comboBox("组合框_AA人数");
     const int count = static_cast<int>(support::textToInt(guests.itemText(guests.selection())));
-    const std::int64_t left = support::textToInt(dialog.label("标签_未付").caption());
-    bill.shares = evenShares(left, count);
+    bill.shares = evenShares(bill.left, count);
     bill.nextShare = 0;
     std::string text;
     for (const std::int64_t share : bill.shares)
@@ -238,6 +234,7 @@ void openFor(app::App& app, Bill& bill) {
                 orderList.cellText(selected, 3),
                 support::textToInt(orderList.cellText(selected, 5)),
                 {},
+                0,
                 0};
     ui::Window& dialog = app.paymentsDialog;
     dialog.definition().on.created = [&app, &bill] {
@@ -258,8 +255,8 @@ void bindPaymentsDialog(app::App& app) {
     def.control("编辑框_金额").on.keyDown = [&app, bill](int key, int) {
         if (key == ui::kKeyEnter) take(app, *bill);
     };
-    def.control("编辑框_金额").on.contentChanged = [&app] { showChange(app); };
-    def.control("组合框_付款方式").on.selectionChanged = [&app] { showChange(app); };
+    def.control("编辑框_金额").on.contentChanged = [&app, bill] { showChange(app, *bill); };
+    def.control("组合框_付款方式").on.selectionChanged = [&app, bill] { showChange(app, *bill); };
     def.control("按钮_删除").on.clicked = [&app, bill] { removeChosen(app, *bill); };
     def.control("按钮_AA").on.clicked = [&app, bill] { shareAmongGuests(app, *bill); };
     def.control("按钮_关闭").on.clicked = [&app] { app.paymentsDialog.close(); };

@@ -1,22 +1,17 @@
 #include "support/sha256.h"
 
-#include <array>
 #include <openssl/evp.h>
 
 namespace support {
 
-std::string sha256Hex(std::string_view bytes) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+std::optional<std::array<unsigned char, 32>> sha256Digest(std::string_view bytes) {
+    std::array<unsigned char, 32> digest{};
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1)
-        return {};
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kDigits[digest[i] >> 4];
-        hex += kDigits[digest[i] & 0xF];
-    }
-    return hex;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) !=
+            1 ||
+        length != digest.size())
+        return std::nullopt;
+    return digest;
 }
 
 } // namespace support

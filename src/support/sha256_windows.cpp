@@ -1,7 +1,5 @@
 #include "support/sha256.h"
 
-#include <array>
-
 // bcrypt.h needs the types windows.h defines first.
 // clang-format off
 #include <windows.h>
@@ -10,7 +8,7 @@
 
 namespace support {
 
-std::string sha256Hex(std::string_view bytes) {
+std::optional<std::array<unsigned char, 32>> sha256Digest(std::string_view bytes) {
     std::array<unsigned char, 32> digest{};
     BCRYPT_ALG_HANDLE algorithm = nullptr;
     BCRYPT_HASH_HANDLE hash = nullptr;
@@ -21,14 +19,8 @@ std::string sha256Hex(std::string_view bytes) {
     done = done && BCryptFinishHash(hash, digest.data(), static_cast<ULONG>(digest.size()), 0) >= 0;
     if (hash) BCryptDestroyHash(hash);
     if (algorithm) BCryptCloseAlgorithmProvider(algorithm, 0);
-    if (!done) return {};
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const unsigned char byte : digest) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0xF];
-    }
-    return hex;
+    if (!done) return std::nullopt;
+    return digest;
 }
 
 } // namespace support
