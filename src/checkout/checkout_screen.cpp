@@ -165,12 +165,12 @@ void settle(app::App& app) {
                 const Payment payment{
                     way.itemText(way.selection()), due, support::textToInt(received), {}};
                 const auto settlement = settlementOf(number, due, {payment});
-                const auto paid = changeFor(received, due);
-                failed =
-                    !started || !settlement || !paid ||
-                    !storeSettlement(write, orderTable, *settlement,
-                                     paid->remark + screen.editBox("编辑框_备注文本").content()) ||
-                    !storePayment(write, number, payment) || !write.commit();
+                // The remark gives the amount received as it was typed.
+                failed = !started || !settlement ||
+                         !storeSettlement(write, orderTable, *settlement,
+                                          paymentRemark(received, settlement->change) +
+                                              screen.editBox("编辑框_备注文本").content()) ||
+                         !storePayment(write, number, payment) || !write.commit();
                 settled = !failed;
             }
         }
