@@ -53,10 +53,11 @@ CREATE TABLE 程序设置 (名称 TEXT PRIMARY KEY, 值 TEXT);
 -- How each order was paid, written when it is settled; the moment sorts as text. 日结序号 is the
 -- Z number of the day close that counted it, empty until then; the same for a deletion.
 CREATE TABLE 结账记录 (单号 TEXT, 结账时间 TEXT, 应收 INTEGER, 实收 INTEGER,
-    找零 INTEGER, 付款方式 TEXT, 操作员 TEXT, 日结序号 INTEGER);
+    找零 INTEGER, 付款方式 TEXT, 操作员 TEXT, 日结序号 INTEGER, 轨迹序号 INTEGER, 冲销序号 INTEGER);
 CREATE INDEX 结账记录_结账时间 ON 结账记录 (结账时间);
 CREATE INDEX 结账记录_单号 ON 结账记录 (单号);
 CREATE INDEX 结账记录_日结序号 ON 结账记录 (日结序号);
+CREATE INDEX 结账记录_轨迹序号 ON 结账记录 (轨迹序号);
 
 -- The day closes, numbered without a gap, with every figure of their page.
 CREATE TABLE 日结 (序号 INTEGER PRIMARY KEY, 日结时间 TEXT, 开始 TEXT, 结束 TEXT,
@@ -64,7 +65,7 @@ CREATE TABLE 日结 (序号 INTEGER PRIMARY KEY, 日结时间 TEXT, 开始 TEXT,
     微信 INTEGER, 支付宝 INTEGER, 银行卡 INTEGER, 其他 INTEGER, 未记录 INTEGER, 现金实收 INTEGER,
     现金找零 INTEGER, 备用金 INTEGER, 应有现金 INTEGER, 实点现金 INTEGER, 差额 INTEGER,
     未结单数 INTEGER, 未结金额 INTEGER, 删除单数 INTEGER, 删除金额 INTEGER, 下次备用金 INTEGER,
-    操作员 TEXT);
+    操作员 TEXT, 轨迹序号 INTEGER);
 CREATE INDEX 日结_结束 ON 日结 (结束);
 
 -- What was deleted on the records screen, by whom and when: the order and its lines.
@@ -87,8 +88,9 @@ CREATE INDEX 送厨记录_单号 ON 送厨记录 (单号);
 -- Each payment of a bill, one row a way or a share, written when it is taken: 金额 counts toward
 -- the bill, 实收 is what was handed over (more than 金额 only for the cash that gets change).
 CREATE TABLE 付款记录 (单号 TEXT, 付款时间 TEXT, 付款方式 TEXT,
-    金额 INTEGER, 实收 INTEGER, 操作员 TEXT);
+    金额 INTEGER, 实收 INTEGER, 操作员 TEXT, 轨迹序号 INTEGER, 冲销序号 INTEGER);
 CREATE INDEX 付款记录_单号 ON 付款记录 (单号);
+CREATE INDEX 付款记录_轨迹序号 ON 付款记录 (轨迹序号);
 
 -- An order merged into another, as it was, and its lines; and each order split off another.
 CREATE TABLE 并台记录 (并台时间 TEXT, 操作员 TEXT, 单号 TEXT, 时间 TEXT,
@@ -106,7 +108,20 @@ CREATE TABLE 附加权限 (用户 TEXT, 折扣 INTEGER, 赠送 INTEGER, 抹零 I
     退菜 INTEGER, 反结账 INTEGER);
 CREATE INDEX 附加权限_用户 ON 附加权限 (用户);
 
-PRAGMA user_version = 6;
+-- The trail of changes to money and orders: each entry's hash covers the previous entry's hash
+-- and its own content, so that an entry edited or deleted afterwards breaks the chain. 轨迹序号
+-- elsewhere names the entry that covers a row, 冲销序号 the 反结账 that reversed it.
+CREATE TABLE 变更轨迹 (序号 INTEGER PRIMARY KEY, 时间 TEXT, 操作员 TEXT,
+    单号 TEXT, 类别 TEXT, 金额 INTEGER, 原因 TEXT, 内容 TEXT, 前哈希 TEXT, 哈希 TEXT);
+CREATE INDEX 变更轨迹_单号 ON 变更轨迹 (单号);
+
+-- The discounts, gifts and round-offs of bills, one row each; 失效序号 names the entry that
+-- replaced or cancelled one.
+CREATE TABLE 优惠记录 (单号 TEXT, 优惠时间 TEXT, 操作员 TEXT, 菜品 TEXT,
+    类别 TEXT, 数值 INTEGER, 原因 TEXT, 金额 INTEGER, 轨迹序号 INTEGER, 失效序号 INTEGER);
+CREATE INDEX 优惠记录_单号 ON 优惠记录 (单号);
+
+PRAGMA user_version = 7;
 
 -- An order's lines and total are found by its number, open orders by their state.
 CREATE INDEX 流水_单号 ON 流水 (单号);

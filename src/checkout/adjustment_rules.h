@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/cashier_settings.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,8 +24,7 @@ struct LineAdjustment {
     std::int64_t amountOff = 0; // for AmountOff
 };
 
-// How the bill's last 元 are rounded off (抹零).
-enum class RoundOffRule { None, DownToFive, DownToTen, ByHand };
+using app::RoundOffRule;
 
 struct BillAdjustments {
     std::optional<int> percent;   // the bill's discount as the share paid

@@ -1,6 +1,7 @@
 #include "checkout/payments_dialog.h"
 
 #include "app/action.h"
+#include "app/trail_record.h"
 #include "checkout/checkout_screen.h"
 #include "checkout/settling.h"
 #include "store/schema.h"
@@ -168,6 +169,18 @@ void take(app::App& app, Bill& bill) {
     refresh(app, bill);
 }
 
+// The payment the cursor stands on marked as taken back, by an entry on the trail.
+bool takeBack(app::Action& write, store::Cursor& payment, const std::string& number) {
+    trail::Entry entry;
+    entry.number = number;
+    entry.kind = trail::kPaymentTakenBack;
+    entry.amount = payment.ReadInt(paid::kAmount);
+    entry.detail = "付款序号=" + support::numberText(payment.ReadInt(paid::kTrailEntry));
+    const auto recorded = app::recordOnTrail(write, entry);
+    return recorded && payment.BeginEdit() && payment.Write(paid::kReversedBy, *recorded) &&
+           payment.Commit();
+}
+
 // The payment chosen in the list taken back, while the bill is still open.
 void removeChosen(app::App& app, Bill& bill) {
     ui::Window& dialog = app.paymentsDialog;
@@ -188,15 +201,16 @@ void removeChosen(app::App& app, Bill& bill) {
                          {{orders::kNumber, bill.number}, {orders::kState, orders::kNotSettled}}) &&
                      !write.failed();
             // The payment as listed: its moment, way and amounts (two alike are one as good as the
-            // other).
+            // other). It is kept, marked as taken back by its entry on the trail.
             removed =
                 !closed &&
                 payments.FindFirst({{paid::kNumber, bill.number},
                                     {paid::kMoment, list.cellText(row, 4)},
-                                    {paid::kWay, list.cellText(row, 1)}}) &&
+                                    {paid::kWay, list.cellText(row, 1)},
+                                    {paid::kReversedBy, 0}}) &&
                 support::numberText(payments.ReadInt(paid::kAmount)) == list.cellText(row, 2) &&
                 support::numberText(payments.ReadInt(paid::kReceived)) == list.cellText(row, 3) &&
-                payments.Delete() && write.commit();
+                takeBack(write, payments, bill.number) && write.commit();
         }
     }
     if (closed) {

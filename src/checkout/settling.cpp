@@ -1,12 +1,14 @@
 #include "checkout/settling.h"
 
 #include "app/app.h"
+#include "app/trail_record.h"
 #include "ordering/order_list.h"
 #include "ordering/order_screen.h"
 #include "store/schema.h"
 #include "support/checked_math.h"
 #include "support/date_time.h"
 #include "support/text_rules.h"
+#include "trail/covered_rows.h"
 
 namespace checkout {
 
@@ -16,7 +18,8 @@ namespace paid = store::schema::payments;
 std::optional<std::vector<Payment>> storedPayments(app::Action& action, const std::string& number) {
     std::vector<Payment> payments;
     store::Cursor& table = action.table(paid::kTable);
-    table.ForEachWhere({{paid::kNumber, number}}, [&] {
+    // A payment reversed (taken back, or by 反结账) is kept but no longer counts.
+    table.ForEachWhere({{paid::kNumber, number}, {paid::kReversedBy, 0}}, [&] {
         payments.push_back({table.ReadText(paid::kWay), table.ReadInt(paid::kAmount),
                             table.ReadInt(paid::kReceived), table.ReadText(paid::kMoment)});
     });
@@ -26,12 +29,21 @@ std::optional<std::vector<Payment>> storedPayments(app::Action& action, const st
 
 bool storePayment(app::Action& write, const std::string& number, const Payment& payment) {
     app::App& app = write.app();
+    const std::string moment = support::sortableMoment(app.desktop().clock().now());
+    trail::Entry entry;
+    entry.moment = moment;
+    entry.number = number;
+    entry.kind = trail::kPaid;
+    entry.amount = payment.amount;
+    entry.detail = trail::paymentDetail(moment, payment.way, payment.received);
+    const auto covered = app::recordOnTrail(write, entry);
     store::Cursor& table = write.table(paid::kTable);
-    return table.IsOpen() && table.BeginAdd() && table.Write(paid::kNumber, number) &&
-           table.Write(paid::kMoment, support::sortableMoment(app.desktop().clock().now())) &&
-           table.Write(paid::kWay, payment.way) && table.Write(paid::kAmount, payment.amount) &&
+    return covered && table.IsOpen() && table.BeginAdd() && table.Write(paid::kNumber, number) &&
+           table.Write(paid::kMoment, moment) && table.Write(paid::kWay, payment.way) &&
+           table.Write(paid::kAmount, payment.amount) &&
            table.Write(paid::kReceived, payment.received) &&
-           table.Write(paid::kOperator, app.currentUser.name) && table.Commit();
+           table.Write(paid::kOperator, app.currentUser.name) &&
+           table.Write(paid::kTrailEntry, *covered) && table.Commit();
 }
 
 std::string paymentRemark(const std::string& received, std::int64_t change) {
@@ -55,19 +67,30 @@ std::optional<Settlement> settlementOf(const std::string& number, std::int64_t d
 bool storeSettlement(app::Action& write, store::Cursor& order, const Settlement& settlement,
                      const std::string& remark) {
     namespace settled = store::schema::settlements;
+    const std::int64_t gross = order.ReadInt(orders::kAmount);
     if (!order.BeginEdit() || !order.Write(orders::kState, orders::kSettled) ||
         !order.Write(orders::kRemark, remark) || !order.Commit())
         return false;
 
     app::App& app = write.app();
+    const std::string moment = support::sortableMoment(app.desktop().clock().now());
+    trail::Entry entry;
+    entry.moment = moment;
+    entry.number = settlement.number;
+    entry.kind = trail::kSettled;
+    entry.amount = settlement.due;
+    entry.detail = trail::settlementDetail(moment, settlement.received, settlement.change,
+                                           settlement.way, gross);
+    const auto covered = app::recordOnTrail(write, entry);
     store::Cursor& table = write.table(settled::kTable);
-    return table.IsOpen() && table.BeginAdd() && table.Write(settled::kNumber, settlement.number) &&
-           table.Write(settled::kMoment, support::sortableMoment(app.desktop().clock().now())) &&
-           table.Write(settled::kDue, settlement.due) &&
+    return covered && table.IsOpen() && table.BeginAdd() &&
+           table.Write(settled::kNumber, settlement.number) &&
+           table.Write(settled::kMoment, moment) && table.Write(settled::kDue, settlement.due) &&
            table.Write(settled::kReceived, settlement.received) &&
            table.Write(settled::kChange, settlement.change) &&
            table.Write(settled::kWay, settlement.way) &&
-           table.Write(settled::kOperator, app.currentUser.name) && table.Commit();
+           table.Write(settled::kOperator, app.currentUser.name) &&
+           table.Write(settled::kTrailEntry, *covered) && table.Commit();
 }
 
 void refreshAfterSettling(app::Action& action) {

@@ -87,7 +87,7 @@ ComputedDay computeDay(app::Action& action, const std::string& until) {
     // settled in the very second of a close, after it, is on the next page. Its money counts by
     // way from its payments; a bill settled before payments were kept, by its settlement.
     store::Query settled(database, "SELECT s.单号, s.应收, s.实收, s.找零, s.付款方式, o.人数, "
-                                   "(SELECT COUNT(*) FROM 付款记录 p WHERE p.单号 = s.单号) "
+                                   "(SELECT COUNT(*) FROM 付款记录 p WHERE p.单号 = s.单号 AND p.冲销序号 IS NULL) "
                                    "FROM 结账记录 s JOIN 流水 o ON o.单号 = s.单号 "
                                    "WHERE s.日结序号 IS NULL AND o.状态 <> 0");
     while (settled.next()) {
@@ -106,7 +106,7 @@ ComputedDay computeDay(app::Action& action, const std::string& until) {
     store::Query payments(database, "SELECT p.付款方式, p.金额, p.实收 FROM 付款记录 p "
                                     "JOIN 结账记录 s ON s.单号 = p.单号 "
                                     "JOIN 流水 o ON o.单号 = s.单号 "
-                                    "WHERE s.日结序号 IS NULL AND o.状态 <> 0");
+                                    "WHERE s.日结序号 IS NULL AND o.状态 <> 0 AND p.冲销序号 IS NULL");
     while (payments.next()) {
         const std::size_t way = wayIndex(payments.text(0));
         adder.add(day.dueByWay[way], payments.integer(1));

@@ -1,6 +1,7 @@
 #include "ordering/order_split.h"
 
 #include "app/action.h"
+#include "app/trail_record.h"
 #include "ordering/free_tables.h"
 #include "ordering/order_editing.h"
 #include "ordering/order_list.h"
@@ -102,7 +103,8 @@ Outcome splitOrder(app::App& app, const std::string& number, const std::string& 
     // The payments taken are toward the whole bill: a bill being paid is not split under them.
     store::Cursor& paid = write.table(store::schema::payments::kTable);
     if (!paid.IsOpen()) return Outcome::Failed;
-    if (paid.FindFirst({{store::schema::payments::kNumber, number}}))
+    if (paid.FindFirst({{store::schema::payments::kNumber, number},
+                        {store::schema::payments::kReversedBy, 0}}))
         return Outcome::PaymentsStarted;
     if (split.to != table && orderTable.FindFirst({{orders::kDiningTable, split.to},
                                                    {orders::kState, orders::kNotSettled}}))
@@ -187,7 +189,13 @@ Outcome splitOrder(app::App& app, const std::string& number, const std::string& 
                         log.Write(splits::kDiningTable, table) &&
                         log.Write(splits::kNewNumber, newNumber) &&
                         log.Write(splits::kNewTable, split.to) && log.Commit();
-    return logged && write.commit() ? Outcome::Split : Outcome::Failed;
+    trail::Entry entry;
+    entry.number = number;
+    entry.kind = trail::kSplit;
+    entry.amount = *newTotal;
+    entry.detail = "新单号=" + newNumber + ";新台号=" + split.to;
+    return logged && app::recordOnTrail(write, entry) && write.commit() ? Outcome::Split
+                                                                        : Outcome::Failed;
 }
 
 void splitCurrentOrder(app::App& app, Split& split) {

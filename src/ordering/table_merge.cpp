@@ -1,6 +1,7 @@
 #include "ordering/table_merge.h"
 
 #include "app/action.h"
+#include "app/trail_record.h"
 #include "ordering/order_editing.h"
 #include "ordering/order_list.h"
 #include "ordering/order_screen.h"
@@ -88,7 +89,8 @@ struct Merging {
 
 bool paymentsStarted(app::Action& write, const std::string& number) {
     store::Cursor& paid = write.table(payments::kTable);
-    return paid.IsOpen() && paid.FindFirst({{payments::kNumber, number}});
+    return paid.IsOpen() &&
+           paid.FindFirst({{payments::kNumber, number}, {payments::kReversedBy, 0}});
 }
 
 // A dish `into` has keeps its one line there, at its price: the guests at that table were told
@@ -216,7 +218,13 @@ Merge mergeOrders(app::App& app, const std::string& into, const std::string& fro
     if (!moveSentDishes(m) || !orderTable.DeleteWhere({{orders::kNumber, from}}) ||
         !orderTable.FindFirst({{orders::kNumber, into}}))
         return Merge::Failed;
-    const bool merged = orderTable.BeginEdit() && orderTable.Write(orders::kGuests, *sum) &&
+    trail::Entry entry;
+    entry.number = into;
+    entry.kind = trail::kMerged;
+    entry.amount = *total;
+    entry.detail = "并入单号=" + from;
+    const bool merged = app::recordOnTrail(write, entry) && orderTable.BeginEdit() &&
+                        orderTable.Write(orders::kGuests, *sum) &&
                         orderTable.Write(orders::kAmount, *total) && orderTable.Commit() &&
                         write.commit();
     if (merged) guests = *sum;

@@ -1,6 +1,7 @@
 #include "ordering/table_moves.h"
 
 #include "app/action.h"
+#include "app/trail_record.h"
 #include "ordering/free_tables.h"
 #include "ordering/order_editing.h"
 #include "ordering/order_list.h"
@@ -40,8 +41,14 @@ Move moveOrder(app::App& app, const std::string& number, const std::string& to) 
     if (write.failed()) return Move::Failed;
     if (!orderTable.FindFirst({{orders::kNumber, number}, {orders::kState, orders::kNotSettled}}))
         return write.failed() ? Move::Failed : Move::OrderClosed;
-    const bool moved = orderTable.BeginEdit() && orderTable.Write(orders::kDiningTable, to) &&
-                       orderTable.Commit() && write.commit();
+    trail::Entry entry;
+    entry.number = number;
+    entry.kind = trail::kMoved;
+    entry.amount = orderTable.ReadInt(orders::kAmount);
+    entry.detail = "原台号=" + orderTable.ReadText(orders::kDiningTable) + ";新台号=" + to;
+    const bool moved = app::recordOnTrail(write, entry) && orderTable.BeginEdit() &&
+                       orderTable.Write(orders::kDiningTable, to) && orderTable.Commit() &&
+                       write.commit();
     return moved ? Move::Moved : Move::Failed;
 }
 

@@ -71,7 +71,8 @@ std::optional<Receipt> readReceipt(app::Action& action, const std::string& numbe
         receipt.operatorName = paid.text(4);
     }
     store::Query payments(database,
-                          "SELECT 付款方式, 金额 FROM 付款记录 WHERE 单号 = ? ORDER BY rowid");
+                          "SELECT 付款方式, 金额 FROM 付款记录 WHERE 单号 = ? AND 冲销序号 IS NULL "
+                          "ORDER BY rowid");
     payments.bind(number);
     while (payments.next())
         receipt.payments.emplace_back(payments.text(0), payments.integer(1));

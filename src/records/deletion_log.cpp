@@ -54,7 +54,7 @@ std::optional<bool> hasPaymentsStarted(app::Action& action, const std::string& n
     if (!action.openData()) return std::nullopt;
     store::Query started(action.app().database,
                          "SELECT COUNT(*) FROM 付款记录 p JOIN 流水 o ON o.单号 = p.单号 "
-                         "WHERE p.单号 = ? AND o.状态 = 0");
+                         "WHERE p.单号 = ? AND o.状态 = 0 AND p.冲销序号 IS NULL");
     started.bind(number);
     const bool any = started.next() && started.integer(0) > 0;
     if (action.failed()) return std::nullopt;

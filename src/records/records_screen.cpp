@@ -2,6 +2,7 @@
 
 #include "app/action.h"
 #include "app/permissions.h"
+#include "app/trail_record.h"
 #include "app/work_screens.h"
 #include "records/deletion_log.h"
 #include "records/export.h"
@@ -88,7 +89,8 @@ void addOrderRow(ui::ListView::RowBurst& list, Totals& totals, const std::string
     char guestsText[24];
     char amountText[24];
     list.add({"", texts[0], texts[1], texts[2], support::numberInto(guestsText, guests),
-              support::numberInto(amountText, amount), settled ? "已结账" : "未结账", texts[3], texts[4]});
+              support::numberInto(amountText, amount), settled ? "已结账" : "未结账", texts[3],
+              texts[4]});
     totals.add(guests, amount, settled);
 }
 
@@ -303,8 +305,19 @@ struct Deletion {
     std::optional<std::uint32_t> onlyChangeSince;
 };
 
-// An order and its lines go together or not at all, and with them their entry in the deletion
-// log.
+// The deletion of the order the cursor stands on, as an entry on the trail.
+bool onTrail(app::Action& write, store::Cursor& order, const std::string& number) {
+    trail::Entry entry;
+    entry.number = number;
+    entry.kind = trail::kDeleted;
+    entry.amount = order.ReadInt(orders::kAmount);
+    entry.detail = "台号=" + order.ReadText(orders::kDiningTable) +
+                   ";状态=" + std::to_string(order.ReadInt(orders::kState));
+    return app::recordOnTrail(write, entry).has_value();
+}
+
+// An order and its lines go together or not at all, and with them their entries in the deletion
+// log and on the trail.
 Deletion deleteOrderWithLines(app::Action& action, const std::string& number,
                               std::optional<std::uint32_t> listed, bool fromClosedDay) {
     store::Database& database = action.app().database;
@@ -318,7 +331,8 @@ Deletion deleteOrderWithLines(app::Action& action, const std::string& number,
     // leaves everything as it was.
     const bool found =
         linesDeleted && table.IsOpen() && table.FindFirst({{orders::kNumber, number}});
-    const bool orderDeleted = found ? table.Delete() : linesDeleted && !action.failed();
+    const bool orderDeleted =
+        found ? onTrail(action, table, number) && table.Delete() : linesDeleted && !action.failed();
     // With a second order of the same number the list could not tell which one went. Nothing has
     // failed before a deletion that succeeded, so a failure now is the second lookup's.
     const bool single =

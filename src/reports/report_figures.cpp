@@ -152,7 +152,7 @@ ComputedReport computeReport(const store::Database& database, const DayRange& da
     std::unordered_map<std::string, std::vector<std::pair<std::string, std::int64_t>>> payments;
     {
         store::Query paid(database, "SELECT 单号, 付款方式, 金额 FROM 付款记录 "
-                                    "WHERE 单号 >= ? AND 单号 < ? ORDER BY rowid");
+                                    "WHERE 单号 >= ? AND 单号 < ? AND 冲销序号 IS NULL ORDER BY rowid");
         paid.bind(from).bind(past);
         while (paid.next())
             payments[paid.text(0)].emplace_back(paid.text(1), paid.integer(2));

@@ -97,6 +97,10 @@ inline constexpr char kWay[] = "付款方式";
 inline constexpr char kOperator[] = "操作员";
 // The Z number of the close that counted it; NULL until a close does.
 inline constexpr char kDayClose[] = "日结序号";
+inline constexpr char kTrailEntry[] =
+    "轨迹序号"; // the entry covering the row; empty before the trail
+inline constexpr char kReversedBy[] =
+    "冲销序号"; // the 反结账 that reversed it; empty while it stands
 } // namespace settlements
 
 // The day closes: 序号 is the Z number, each figure of the page a field.
@@ -124,6 +128,7 @@ inline constexpr char kDeletedOrders[] = "删除单数";
 inline constexpr char kDeletedAmount[] = "删除金额";
 inline constexpr char kNextFloat[] = "下次备用金";
 inline constexpr char kOperator[] = "操作员";
+inline constexpr char kTrailEntry[] = "轨迹序号"; // the trail's last entry when the day was closed
 } // namespace dayCloses
 
 // What was deleted on the records screen: the order as it was, and each of its lines.
@@ -168,6 +173,8 @@ inline constexpr char kWay[] = "付款方式";
 inline constexpr char kAmount[] = "金额";   // what counts toward the bill
 inline constexpr char kReceived[] = "实收"; // what was handed over: more only for cash with change
 inline constexpr char kOperator[] = "操作员";
+inline constexpr char kTrailEntry[] = "轨迹序号";
+inline constexpr char kReversedBy[] = "冲销序号";
 } // namespace payments
 
 // An order merged into another (并台): the order as it was, and each of its lines.
@@ -199,6 +206,38 @@ inline constexpr char kDiningTable[] = "台号";
 inline constexpr char kNewNumber[] = "新单号";
 inline constexpr char kNewTable[] = "新台号";
 } // namespace splitOrders
+
+// The trail of changes to money and orders, numbered from 1 without a gap: each entry's hash
+// covers the previous entry's hash and its own content (see trail/).
+namespace trail {
+inline constexpr char kTable[] = "变更轨迹";
+inline constexpr char kSequence[] = "序号";
+inline constexpr char kMoment[] = "时间";
+inline constexpr char kOperator[] = "操作员";
+inline constexpr char kNumber[] = "单号";
+inline constexpr char kKind[] = "类别";
+inline constexpr char kAmount[] = "金额";
+inline constexpr char kReason[] = "原因";
+inline constexpr char kDetail[] = "内容";
+inline constexpr char kPrevious[] = "前哈希";
+inline constexpr char kHash[] = "哈希";
+} // namespace trail
+
+// The discounts, gifts and round-offs given on bills. A row stands until 失效序号 names the entry
+// that replaced or cancelled it.
+namespace adjustments {
+inline constexpr char kTable[] = "优惠记录";
+inline constexpr char kNumber[] = "单号";
+inline constexpr char kMoment[] = "优惠时间";
+inline constexpr char kOperator[] = "操作员";
+inline constexpr char kDish[] = "菜品"; // empty for the whole bill
+inline constexpr char kKind[] = "类别";
+inline constexpr char kValue[] = "数值"; // the share paid in percent, or the 元 taken off
+inline constexpr char kReason[] = "原因";
+inline constexpr char kAmount[] = "金额"; // what it took off the bill as settled; empty before
+inline constexpr char kTrailEntry[] = "轨迹序号";
+inline constexpr char kReplacedBy[] = "失效序号";
+} // namespace adjustments
 
 // The ways of paying, in the order the checkout offers them; the first is the default. Orders
 // settled before the way was recorded count as 未记录.

@@ -64,6 +64,22 @@ CREATE TABLE IF NOT EXISTS 拆单记录 (拆单时间 TEXT, 操作员 TEXT, 单�
     R"sql(CREATE TABLE IF NOT EXISTS 附加权限 (用户 TEXT, 折扣 INTEGER, 赠送 INTEGER, 抹零 INTEGER,
     退菜 INTEGER, 反结账 INTEGER);
 CREATE INDEX IF NOT EXISTS 附加权限_用户 ON 附加权限 (用户);)sql",
+    // The trail of changes to money and orders, each entry's hash covering the one before; the
+    // adjustments of open bills; and which entry covers each settlement and payment, which
+    // reversed it, and where the trail stood at each day close.
+    R"sql(CREATE TABLE IF NOT EXISTS 变更轨迹 (序号 INTEGER PRIMARY KEY, 时间 TEXT, 操作员 TEXT,
+    单号 TEXT, 类别 TEXT, 金额 INTEGER, 原因 TEXT, 内容 TEXT, 前哈希 TEXT, 哈希 TEXT);
+CREATE INDEX IF NOT EXISTS 变更轨迹_单号 ON 变更轨迹 (单号);
+CREATE TABLE IF NOT EXISTS 优惠记录 (单号 TEXT, 优惠时间 TEXT, 操作员 TEXT, 菜品 TEXT,
+    类别 TEXT, 数值 INTEGER, 原因 TEXT, 金额 INTEGER, 轨迹序号 INTEGER, 失效序号 INTEGER);
+CREATE INDEX IF NOT EXISTS 优惠记录_单号 ON 优惠记录 (单号);
+ALTER TABLE 结账记录 ADD COLUMN 轨迹序号 INTEGER;
+ALTER TABLE 结账记录 ADD COLUMN 冲销序号 INTEGER;
+ALTER TABLE 付款记录 ADD COLUMN 轨迹序号 INTEGER;
+ALTER TABLE 付款记录 ADD COLUMN 冲销序号 INTEGER;
+ALTER TABLE 日结 ADD COLUMN 轨迹序号 INTEGER;
+CREATE INDEX IF NOT EXISTS 结账记录_轨迹序号 ON 结账记录 (轨迹序号);
+CREATE INDEX IF NOT EXISTS 付款记录_轨迹序号 ON 付款记录 (轨迹序号);)sql",
 };
 
 // The same for a server: entry i brings a server from version kFirstServerVersion + i to the next.
@@ -96,6 +112,23 @@ const std::vector<const char*> kServerSteps[kSchemaVersion - kFirstServerVersion
         "CREATE TABLE 附加权限 (rowid BIGSERIAL UNIQUE, 用户 TEXT, 折扣 BIGINT, 赠送 BIGINT, "
         "抹零 BIGINT, 退菜 BIGINT, 反结账 BIGINT)",
         "CREATE INDEX 附加权限_用户 ON 附加权限 (用户)",
+    },
+    {
+        "CREATE TABLE 变更轨迹 (rowid BIGSERIAL UNIQUE, 序号 BIGINT PRIMARY KEY, 时间 TEXT, "
+        "操作员 TEXT, 单号 TEXT, 类别 TEXT, 金额 BIGINT, 原因 TEXT, 内容 TEXT, 前哈希 TEXT, "
+        "哈希 TEXT)",
+        "CREATE INDEX 变更轨迹_单号 ON 变更轨迹 (单号)",
+        "CREATE TABLE 优惠记录 (rowid BIGSERIAL UNIQUE, 单号 TEXT, 优惠时间 TEXT, 操作员 TEXT, "
+        "菜品 TEXT, 类别 TEXT, 数值 BIGINT, 原因 TEXT, 金额 BIGINT, 轨迹序号 BIGINT, "
+        "失效序号 BIGINT)",
+        "CREATE INDEX 优惠记录_单号 ON 优惠记录 (单号)",
+        "ALTER TABLE 结账记录 ADD COLUMN 轨迹序号 BIGINT",
+        "ALTER TABLE 结账记录 ADD COLUMN 冲销序号 BIGINT",
+        "ALTER TABLE 付款记录 ADD COLUMN 轨迹序号 BIGINT",
+        "ALTER TABLE 付款记录 ADD COLUMN 冲销序号 BIGINT",
+        "ALTER TABLE 日结 ADD COLUMN 轨迹序号 BIGINT",
+        "CREATE INDEX 结账记录_轨迹序号 ON 结账记录 (轨迹序号)",
+        "CREATE INDEX 付款记录_轨迹序号 ON 付款记录 (轨迹序号)",
     },
 };
 

@@ -2,6 +2,7 @@
 #include "app/app_fixture.h"
 #include "backup/backup_folder.h"
 #include "backup/backup_process.h"
+#include "common/earlier_versions.h"
 #include "common/other_program.h"
 #include "common/program_data.h"
 #include "program/program.h"
@@ -406,10 +407,7 @@ TEST_F(BackupTest, AFileOfANewerProgramIsRefusedAtStartAndLeftUntouched) {
 }
 
 TEST_F(BackupTest, AnEarlierFileGetsTheSettingsTableAtStart) {
-    executeSql(
-        "DROP TABLE 程序设置; DROP TABLE 结账记录; DROP TABLE 日结; DROP TABLE 删除记录; "
-        "DROP TABLE 删除明细; DROP TABLE 打印机; DROP TABLE 打印机分类; DROP TABLE 送厨记录; "
-        "PRAGMA user_version = 0");
+    executeSql(testing_support::earlierVersionScript(0));
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(querySql("PRAGMA user_version"), std::to_string(store::kSchemaVersion));
     EXPECT_EQ(querySql("SELECT COUNT(*) FROM 程序设置"), "0");

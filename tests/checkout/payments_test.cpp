@@ -98,12 +98,13 @@ protected:
         dialog.click("按钮_收款");
     }
     std::string stored(const std::string& sql) const { return data.valueElsewhere(sql); }
+    // The payments standing: one taken back is kept, marked by its entry on the trail.
     std::string payments(const std::string& number) const {
         const std::string joined =
             GetParam() == store::Engine::Sqlite ? "GROUP_CONCAT" : "STRING_AGG";
         return stored("SELECT " + joined + "(付款方式 || ' ' || 金额 || '/' || 实收, ', ') FROM " +
                       "(SELECT 付款方式, 金额, 实收 FROM 付款记录 WHERE 单号 = '" + number +
-                      "' ORDER BY rowid) p");
+                      "' AND 冲销序号 IS NULL ORDER BY rowid) p");
     }
     Counter counter() const { return Counter(data.setting(), data.folder()); }
 
@@ -206,6 +207,9 @@ TEST_P(PaymentsTest, APaymentTakenBackLeavesTheBillOpenAndAChangedBillTakesNoPay
             EXPECT_EQ(bar.app.paymentsDialog.label("标签_已付").caption(), "20");
         });
         EXPECT_EQ(payments(number), "微信 20/20");
+        EXPECT_EQ(stored("SELECT p.付款方式 || ' ' || t.类别 || ' ' || t.金额 FROM 付款记录 p "
+                         "JOIN 变更轨迹 t ON t.序号 = p.冲销序号"),
+                  "银行卡 删除付款 30");
 
         // The money is in the drawer: the order is not deleted while a payment stands.
         ScreenDriver(bar.app.mainWindow).clickToolButton("工具条1", 6);

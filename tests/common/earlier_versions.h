@@ -16,6 +16,19 @@ inline constexpr const char* kFourthVersionAdditions[] = {
     "ALTER TABLE 删除记录 DROP COLUMN 日结序号",
 };
 
+// What the seventh version added: the trail, the adjustments and the rows' links to the trail.
+inline constexpr const char* kSeventhVersionAdditions[] = {
+    "DROP TABLE 变更轨迹",
+    "DROP TABLE 优惠记录",
+    "DROP INDEX 结账记录_轨迹序号",
+    "DROP INDEX 付款记录_轨迹序号",
+    "ALTER TABLE 结账记录 DROP COLUMN 轨迹序号",
+    "ALTER TABLE 结账记录 DROP COLUMN 冲销序号",
+    "ALTER TABLE 付款记录 DROP COLUMN 轨迹序号",
+    "ALTER TABLE 付款记录 DROP COLUMN 冲销序号",
+    "ALTER TABLE 日结 DROP COLUMN 轨迹序号",
+};
+
 // What the sixth version added: the permissions beyond the ten.
 inline constexpr const char* kSixthVersionAdditions[] = {
     "DROP TABLE 附加权限",
@@ -29,10 +42,13 @@ inline constexpr const char* kFifthVersionAdditions[] = {
     "DROP TABLE 拆单记录",
 };
 
-// The script that makes the delivered cysj.db a file as the program of `version` (0 to 5) left
+// The script that makes the delivered cysj.db a file as the program of `version` (0 to 6) left
 // it: the six shared tables alone at 0.
 inline std::string earlierVersionScript(int version) {
     std::string script;
+    for (const char* statement : kSeventhVersionAdditions)
+        script += std::string(statement) + "; ";
+    if (version == 6) return script + "PRAGMA user_version = 6;";
     for (const char* statement : kSixthVersionAdditions)
         script += std::string(statement) + "; ";
     if (version == 5) return script + "PRAGMA user_version = 5;";

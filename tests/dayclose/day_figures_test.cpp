@@ -22,9 +22,11 @@ protected:
     void settlement(const std::string& number, const std::string& moment, std::int64_t due,
                     std::int64_t received, const std::string& way,
                     const std::string& closedBy = "NULL") {
-        executeSql("INSERT INTO 结账记录 VALUES ('" + number + "', '" + moment + "', " +
-                   std::to_string(due) + ", " + std::to_string(received) + ", " +
-                   std::to_string(received - due) + ", '" + way + "', '管理员', " + closedBy + ")");
+        executeSql("INSERT INTO 结账记录 (单号, 结账时间, 应收, 实收, 找零, 付款方式, 操作员, "
+                   "日结序号) VALUES ('" +
+                   number + "', '" + moment + "', " + std::to_string(due) + ", " +
+                   std::to_string(received) + ", " + std::to_string(received - due) + ", '" + way +
+                   "', '管理员', " + closedBy + ")");
     }
     // An order settled at the moment, with its settlement.
     void bill(const std::string& number, const std::string& moment, int guests, std::int64_t due,

@@ -34,7 +34,8 @@ using testing_support::earlierVersionScript;
 
 TEST(SchemaCheck, FilesOfEveryVersionAsThisProgramWritesThemAgree) {
     const std::vector<std::string> changes = {
-        "", earlierVersionScript(5), earlierVersionScript(4), earlierVersionScript(3), earlierVersionScript(2), earlierVersionScript(1),
+        "", earlierVersionScript(6), earlierVersionScript(5), earlierVersionScript(4),
+        earlierVersionScript(3), earlierVersionScript(2), earlierVersionScript(1),
         earlierVersionScript(0),
         // written another way, read the same by the engine
         "DROP TABLE 餐台; CREATE TABLE \"餐台\" ( [餐台] text /* 名称 */ );",

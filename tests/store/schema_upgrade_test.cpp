@@ -37,6 +37,7 @@ std::string answer(const std::filesystem::path& file, const std::string& sql) {
 }
 
 using testing_support::earlierVersionScript;
+const std::string kSixthVersion = earlierVersionScript(6);
 const std::string kFifthVersion = earlierVersionScript(5);
 const std::string kFourthVersion = earlierVersionScript(4);
 const std::string kThirdVersion = earlierVersionScript(3);
@@ -65,8 +66,8 @@ constexpr char kSchema[] = "SELECT type || ' ' || name || ': ' || sql FROM sqlit
 TEST(SchemaUpgrade, AnEarlierFileGetsTheDeliveredTablesAndKeepsItsData) {
     TestDirectory delivered;
     const auto reference = testing_support::createDeliveredDatabase(delivered.path());
-    for (const std::string& earlier :
-         {kSixTablesOnly, kFirstVersion, kSecondVersion, kThirdVersion, kFourthVersion, kFifthVersion}) {
+    for (const std::string& earlier : {kSixTablesOnly, kFirstVersion, kSecondVersion, kThirdVersion,
+                                       kFourthVersion, kFifthVersion, kSixthVersion}) {
         TestDirectory dir;
         const auto file = earlierFile(dir, earlier);
         const std::string usersBefore = answer(file, "SELECT * FROM 用户");
@@ -118,7 +119,8 @@ std::string sixTablesAsTheCommandReads(const std::filesystem::path& file) {
     const char quote = '\'';
 #endif
     const std::string command = std::string("sqlite3 -readonly ") + quote + file.string() + quote +
-                                " " + quote + ".read " + statements.generic_string() + quote + " 2>&1";
+                                " " + quote + ".read " + statements.generic_string() + quote +
+                                " 2>&1";
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What an entry of the trail says of the rows it covers, in one form for the writer and the
+// check: a settlement, a payment or an adjustment changed afterwards reads differently from its
+// entry.
+namespace trail {
+
+// A settlement of 结账记录; `gross` is the order's 流水.金额 when it was settled.
+std::string settlementDetail(const std::string& moment, std::int64_t received, std::int64_t change,
+                             const std::string& way);
+std::string settlementDetail(const std::string& moment, std::int64_t received, std::int64_t change,
+                             const std::string& way, std::int64_t gross);
+
+// A payment of 付款记录; the entry's amount is its 金额.
+std::string paymentDetail(const std::string& moment, const std::string& way, std::int64_t received);
+
+// An adjustment of 优惠记录; the entry's kind is its 类别 and its reason its 原因.
+std::string adjustmentDetail(const std::string& moment, const std::string& dish,
+                             std::int64_t value);
+
+} // namespace trail
