@@ -171,7 +171,9 @@ private:
                 moveTable(),
                 mergeTables(),
                 splitOrder(),
+                discountLine(),
                 openCheckoutScreen(),
+                discountBill(),
                 settle(),
                 takePayment(),
                 settleByPayments(),
@@ -413,7 +415,54 @@ private:
                 }};
     }
 
+    // 9折 on the current order's first line with a reason: its dialog answered, the adjustment
+    // and its entry on the trail in one transaction, the one standing there before replaced.
+    Action discountLine() {
+        return {"discount_line",
+                [this] {
+                    ScreenDriver(order()).clickRow("超级列表框_点菜", 0);
+                    answerDialog_ = [this](ui::Window& dialog) {
+                        if (&dialog != &app_.adjustmentDialog) return;
+                        answerDiscount(dialog);
+                    };
+                    desktop_.messages.clear();
+                },
+                [this] { ScreenDriver(order()).click("按钮_单品优惠"); },
+                [this] {
+                    require(desktop_.messages.empty() &&
+                                !order().label("标签_优惠").caption().empty(),
+                            "the line got no discount");
+                }};
+    }
+
     // ----- The checkout screen -----
+
+    // 9折 on the first open bill at the checkout, as discountLine does for a line.
+    Action discountBill() {
+        return {"discount_bill",
+                [this] {
+                    ScreenDriver(checkout()).clickRow("超级列表框_流水", 0);
+                    answerDialog_ = [this](ui::Window& dialog) {
+                        if (&dialog != &app_.adjustmentDialog) return;
+                        answerDiscount(dialog);
+                    };
+                    desktop_.messages.clear();
+                },
+                [this] { ScreenDriver(checkout()).click("按钮_整单优惠"); },
+                [this] {
+                    require(desktop_.messages.empty() &&
+                                !checkout().label("标签_优惠").caption().empty(),
+                            "the bill got no discount");
+                }};
+    }
+
+    static void answerDiscount(ui::Window& dialog) {
+        ScreenDriver answer(dialog);
+        answer.pick("组合框_方式", "折扣");
+        answer.retype("编辑框_数值", "90");
+        answer.retype("组合框_原因", "老顾客");
+        answer.click("按钮_确定");
+    }
 
     Action openCheckoutScreen() {
         return {"open_checkout_screen", [this] { app_.checkoutScreen.close(); },

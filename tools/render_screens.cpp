@@ -138,6 +138,16 @@ private:
         steps_.add(
             "look at the split", shown(veltrano_.splitOrderDialog), [this] { lookAtTheSplit(); },
             Taken::InsideTheLoop);
+        steps_.add("ask for a discount on the drinks", always, [this] {
+            steps_.letNextStepsIn([this] {
+                pictures::click(on<QPushButton>(veltrano_.orderScreen, "按钮_单品优惠"));
+            });
+        });
+        steps_.add(
+            "look at the discount", shown(veltrano_.adjustmentDialog),
+            [this] { lookAtTheDiscount(); }, Taken::InsideTheLoop);
+        steps_.add("see the order with its discount", always,
+                   [this] { grab(veltrano_.orderScreen); });
         steps_.add("settle a bill", always, [this] { settle(); });
         steps_.add("ask to pay in several ways", always, [this] {
             steps_.letNextStepsIn([this] {
@@ -373,6 +383,18 @@ private:
         pictures::click(on<QPushButton>(dialog, "按钮_收款"));
         grab(dialog);
         pictures::click(on<QPushButton>(dialog, "按钮_关闭"));
+    }
+
+    // 9折 on the chosen line for a regular, its preview read, then given.
+    void lookAtTheDiscount() {
+        const ui::Window& dialog = veltrano_.adjustmentDialog;
+        pictures::pick(on<QComboBox>(dialog, "组合框_方式"), text("折扣"));
+        pictures::typeText(on<QLineEdit>(dialog, "编辑框_数值"), QStringLiteral("90"));
+        QLineEdit* reason = on<QComboBox>(dialog, "组合框_原因")->lineEdit();
+        if (!reason) throw std::runtime_error("the reason cannot be typed");
+        pictures::typeText(reason, text("老顾客"));
+        grab(dialog);
+        pictures::click(on<QPushButton>(dialog, "按钮_确定"));
     }
 
     // The first of the other open tables chosen to join the order, then called off.

@@ -18,7 +18,7 @@ App::App(ui::Desktop& desktop)
       mergeTablesDialog(ui::screens::mergeTablesDialog()),
       splitOrderDialog(ui::screens::splitOrderDialog()),
       paymentsDialog(ui::screens::paymentsDialog()),
-      desktop_(desktop) {}
+      adjustmentDialog(ui::screens::adjustmentDialog()), desktop_(desktop) {}
 
 int App::run() {
     mainWindow.open(desktop_);

@@ -78,6 +78,7 @@ public:
     ui::Window mergeTablesDialog;
     ui::Window splitOrderDialog;
     ui::Window paymentsDialog;
+    ui::Window adjustmentDialog;
 
     // Work of the features beyond the screens: at start once the database is up to date and
     // before the login, and at the end after the main window is gone when the start got that far.
@@ -103,6 +104,9 @@ public:
     std::function<void(const std::string& number, const std::string& newNumber,
                        const std::string& table, const std::string& newTable)>
         onOrderSplit;
+    // The order screen showed the current order's lines and total: what its bill comes to after
+    // its adjustments is shown beside them.
+    std::function<void()> onOrderTotalShown;
     void startUpWork();
 
 private:

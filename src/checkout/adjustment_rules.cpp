@@ -66,6 +66,7 @@ DueCheck dueOf(const std::vector<AdjustedLine>& lines, const BillAdjustments& bi
         if (!gross || !linesOff) return {};
         due.gross = *gross;
         due.linesOff = *linesOff;
+        due.lineOffs.push_back(off->kept);
         due.roundedAway += off->roundedAway;
     }
     std::int64_t left = due.gross - due.linesOff;

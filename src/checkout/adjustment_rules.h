@@ -51,6 +51,7 @@ struct Due {
     std::int64_t roundOff = 0;
     std::int64_t due = 0;
     std::int64_t roundedAway = 0;
+    std::vector<std::int64_t> lineOffs; // what each line lost, in the order of the lines
 };
 
 enum class DueRefusal {

@@ -2,6 +2,8 @@
 
 #include "app/permissions.h"
 #include "app/work_screens.h"
+#include "checkout/adjustment_dialog.h"
+#include "checkout/adjustments.h"
 #include "checkout/payments_dialog.h"
 #include "checkout/settling.h"
 #include "ordering/order_list.h"
@@ -25,6 +27,7 @@ constexpr char kPaymentsStarted[] = "此单已有部分付款，请点“多种�
 void clearFields(ui::Window& screen) {
     screen.label("标签_台号").setCaption("");
     screen.label("标签_金额").setCaption("");
+    screen.label("标签_优惠").setCaption("");
     screen.label("标签_找零").setCaption("");
     screen.editBox("编辑框_金额").setContent("");
     screen.editBox("编辑框_备注").setContent("");
@@ -69,6 +72,16 @@ void receiveDueUnlessCash(app::App& app) {
         computeChange(app);
 }
 
+// The total listed for the order of this number and table: its first record's, as the record
+// settled is the first.
+std::string listedAmount(const ui::ListView& orderList, const std::string& number,
+                         const std::string& table) {
+    for (int row = 0; row < orderList.rowCount(); ++row)
+        if (orderList.cellText(row, 1) == number && orderList.cellText(row, 3) == table)
+            return orderList.cellText(row, 5);
+    return {};
+}
+
 // Called while the action has read everything so far.
 void showSelectedOrder(app::Action& action) {
     app::App& app = action.app();
@@ -90,7 +103,14 @@ void showSelectedOrder(app::Action& action) {
         lineList.setCellText(row, 6, lineTable.ReadText(lines::kCategory));
     });
     screen.label("标签_台号").setCaption(orderList.cellText(selected, 3));
-    screen.label("标签_金额").setCaption(orderList.cellText(selected, 5));
+    // What the guests pay: the bill's total after its discounts, gifts, service charge and 抹零.
+    const std::string number = orderList.cellText(selected, 1);
+    const std::string total = listedAmount(orderList, number, orderList.cellText(selected, 3));
+    const auto bill = readBill(action, number, support::textToInt(total));
+    const DueCheck due = bill ? dueOfBill(*bill) : DueCheck{};
+    screen.label("标签_金额")
+        .setCaption(due.due ? support::numberText(due.due->due) : orderList.cellText(selected, 5));
+    screen.label("标签_优惠").setCaption(due.due ? dueText(*due.due) : "");
     receiveDueUnlessCash(app);
     for (int row = 0; row < lineList.rowCount(); ++row)
         lineList.setCellText(row, 0, support::numberText(row + 1));
@@ -108,13 +128,6 @@ bool isReceivedAmount(std::string_view text) {
     return support::digitsValue(text).has_value();
 }
 
-std::string listedAmount(const ui::ListView& orderList, const std::string& number,
-                         const std::string& table) {
-    for (int row = 0; row < orderList.rowCount(); ++row)
-        if (orderList.cellText(row, 1) == number && orderList.cellText(row, 3) == table)
-            return orderList.cellText(row, 5);
-    return {};
-}
 
 void settle(app::App& app) {
     ui::Window& screen = app.checkoutScreen;
@@ -155,8 +168,15 @@ void settle(app::App& app) {
             // settled for the amount the list shows for this record (its first row of the number
             // and table, as the record is the first), or not at all.
             // What is stored follows from the stored total, whatever the screen showed.
-            const std::int64_t due = orderTable.ReadInt(orders::kAmount);
-            amountChanged = support::numberText(due) != listedAmount(orderList, number, table);
+            const std::int64_t gross = orderTable.ReadInt(orders::kAmount);
+            const auto bill = readBill(write, number, gross);
+            const DueCheck dueCheck = bill ? dueOfBill(*bill) : DueCheck{};
+            const std::int64_t due = dueCheck.due ? dueCheck.due->due : 0;
+            // Its lines or its adjustments changed elsewhere: the cashier has not seen this due.
+            amountChanged =
+                bill &&
+                (support::numberText(gross) != listedAmount(orderList, number, table) ||
+                 !dueCheck.due || support::numberText(due) != screen.label("标签_金额").caption());
             // A bill whose payments have begun is paid on with them, never a second time whole.
             const auto started = amountChanged ? std::nullopt : storedPayments(write, number);
             paymentsStarted = started && !started->empty();
@@ -166,7 +186,7 @@ void settle(app::App& app) {
                     way.itemText(way.selection()), due, support::textToInt(received), {}};
                 const auto settlement = settlementOf(number, due, {payment});
                 // The remark gives the amount received as it was typed.
-                failed = !started || !settlement ||
+                failed = !bill || !started || !settlement ||
                          !storeSettlement(write, orderTable, *settlement,
                                           paymentRemark(received, settlement->change) +
                                               screen.editBox("编辑框_备注文本").content()) ||
@@ -231,6 +251,7 @@ void bindCheckoutScreen(app::App& app) {
     def.control("按钮_结账").on.clicked = [&app] { settle(app); };
     def.control("组合框_付款方式").on.selectionChanged = [&app] { receiveDueUnlessCash(app); };
     bindPaymentsDialog(app);
+    bindAdjustmentDialog(app);
 }
 
 } // namespace checkout

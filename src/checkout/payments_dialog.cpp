@@ -2,6 +2,7 @@
 
 #include "app/action.h"
 #include "app/trail_record.h"
+#include "checkout/adjustments.h"
 #include "checkout/checkout_screen.h"
 #include "checkout/settling.h"
 #include "store/schema.h"
@@ -113,9 +114,11 @@ TakeOutcome takeOne(app::App& app, const Bill& bill, const std::string& way, std
     if (!orderTable.FindFirst(
             {{orders::kNumber, bill.number}, {orders::kState, orders::kNotSettled}}))
         return write.failed() ? TakeOutcome{} : TakeOutcome{Taken::Refused, kBillClosed};
-    const std::int64_t due = orderTable.ReadInt(orders::kAmount);
-    if (write.failed()) return {};
-    if (due != bill.due) return {Taken::Refused, kAmountChanged};
+    const auto stored = readBill(write, bill.number, orderTable.ReadInt(orders::kAmount));
+    if (!stored || write.failed()) return {};
+    const DueCheck dueCheck = dueOfBill(*stored);
+    if (!dueCheck.due || dueCheck.due->due != bill.due) return {Taken::Refused, kAmountChanged};
+    const std::int64_t due = dueCheck.due->due;
     auto payments = storedPayments(write, bill.number);
     if (!payments) return {};
     const PaymentCheck check = takePayment(due, paidSoFar(*payments), way, typed);
@@ -246,7 +249,7 @@ void openFor(app::App& app, Bill& bill) {
         return static_cast<void>(app.message(screen, "请选择要结账的台号！", ui::kWarningBox));
     bill = Bill{orderList.cellText(selected, 1),
                 orderList.cellText(selected, 3),
-                support::textToInt(orderList.cellText(selected, 5)),
+                support::textToInt(screen.label("标签_金额").caption()),
                 {},
                 0,
                 0};

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/trail_record.h"
+#include "checkout/adjustments.h"
 #include "ordering/order_list.h"
 #include "ordering/order_screen.h"
 #include "store/schema.h"
@@ -83,6 +84,7 @@ bool storeSettlement(app::Action& write, store::Cursor& order, const Settlement&
                                            settlement.way, gross);
     const auto covered = app::recordOnTrail(write, entry);
     store::Cursor& table = write.table(settled::kTable);
+    if (!storeAdjustmentAmounts(write, settlement.number, gross)) return false;
     return covered && table.IsOpen() && table.BeginAdd() &&
            table.Write(settled::kNumber, settlement.number) &&
            table.Write(settled::kMoment, moment) && table.Write(settled::kDue, settlement.due) &&

@@ -89,6 +89,7 @@ void numberAndTotalLines(app::App& app) {
     }
     app.orderScreen.label("标签_菜品总数").setCaption(support::numberText(quantity));
     app.orderScreen.label("标签_总金额").setCaption(support::numberText(amount));
+    if (app.onOrderTotalShown) app.onOrderTotalShown();
 }
 
 enum class TotalWrite { Written, Failed, TooLarge };

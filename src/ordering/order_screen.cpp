@@ -183,7 +183,7 @@ bool fillOpenTables(app::Action& action, std::string_view tableToSelect) {
 void showNoCurrentOrder(app::App& app) {
     ui::Window& screen = app.orderScreen;
     screen.listView("超级列表框_点菜").deleteAllRows();
-    for (const char* label : {"标签_单号", "标签_当前操作", "标签_开台时间"})
+    for (const char* label : {"标签_单号", "标签_当前操作", "标签_开台时间", "标签_优惠"})
         screen.label(label).setCaption("");
     for (const char* label : {"标签_人数", "标签_菜品总数", "标签_总金额"})
         screen.label(label).setCaption("0");

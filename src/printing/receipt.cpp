@@ -117,6 +117,14 @@ Ticket receiptTicket(const Restaurant& restaurant, const Receipt& receipt, Recei
     ticket.lines.push_back({rule});
     addPair(ticket, "合计：", money(receipt.total), columns);
     ticket.lines.back().bold = true;
+    if (receipt.due) {
+        for (const auto& [what, off] : receipt.adjustments)
+            addPair(ticket, "  " + what, "-" + money(off), columns);
+        if (receipt.serviceCharge > 0)
+            addPair(ticket, "  服务费", "+" + money(receipt.serviceCharge), columns);
+        addPair(ticket, "应收：", money(*receipt.due), columns);
+        ticket.lines.back().bold = true;
+    }
     if (kind == ReceiptKind::Receipt) {
         // An order settled before settlements were kept has only its remark's account of the
         // payment: that one prints in full.

@@ -3,6 +3,7 @@
 #include "printing/ticket.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,11 @@ struct Receipt {
     std::string way;
     // Each payment of a bill paid in several ways or shares: its way and what it counts for.
     std::vector<std::pair<std::string, std::int64_t>> payments;
+    // What lies between the total of the lines and what the guests pay: each adjustment in words
+    // with the 元 it took off, the service charge, and the due. No due when nothing did.
+    std::vector<std::pair<std::string, std::int64_t>> adjustments;
+    std::int64_t serviceCharge = 0;
+    std::optional<std::int64_t> due;
     std::string remark;
     std::string operatorName;
 };

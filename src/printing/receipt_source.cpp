@@ -1,8 +1,10 @@
 #include "printing/receipt_source.h"
 
 #include "app/program_settings.h"
+#include "checkout/adjustments.h"
 #include "store/query.h"
 #include "store/schema.h"
+#include "trail/trail.h"
 
 namespace printing {
 namespace {
@@ -20,6 +22,50 @@ std::string momentOfNumber(const std::string& number) {
     if (number.size() != 14) return number;
     return number.substr(0, 4) + "-" + number.substr(4, 2) + "-" + number.substr(6, 2) + " " +
            number.substr(8, 2) + ":" + number.substr(10, 2) + ":" + number.substr(12, 2);
+}
+
+// What lies between the lines' total and the due: as settled for a settled bill (what each
+// adjustment took off, kept with it, and the due stored), as it stands now for an open one.
+bool readAdjustments(app::Action& action, Receipt& receipt) {
+    store::Database& database = action.app().database;
+    if (!receipt.closed || receipt.settled.empty()) {
+        const auto bill = checkout::readBill(action, receipt.number, receipt.total);
+        if (!bill) return false;
+        const checkout::DueCheck due = checkout::dueOfBill(*bill);
+        if (!due.due || checkout::dueText(*due.due).empty()) return true;
+        const auto amounts = checkout::adjustmentAmounts(*bill, *due.due);
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            receipt.adjustments.emplace_back(checkout::adjustmentWords(bill->adjustments[i]),
+                                             amounts[i]);
+        receipt.serviceCharge = due.due->serviceCharge;
+        receipt.due = due.due->due;
+        return true;
+    }
+    store::Query settled(database, "SELECT 应收 FROM 结账记录 WHERE 单号 = ? AND 冲销序号 IS NULL "
+                                   "ORDER BY 结账时间 DESC LIMIT 1");
+    settled.bind(receipt.number);
+    if (!settled.next()) return true;
+    const std::int64_t due = settled.integer(0);
+    store::Query standing(database, "SELECT 菜品, 类别, 数值, 金额 FROM 优惠记录 WHERE 单号 = ? "
+                                    "AND 失效序号 IS NULL ORDER BY 轨迹序号");
+    standing.bind(receipt.number);
+    // The service charge comes before 抹零 and after every other adjustment.
+    std::int64_t charged = due;
+    std::int64_t left = receipt.total;
+    while (standing.next()) {
+        const checkout::Adjustment adjustment{
+            standing.text(0), standing.text(1), standing.integer(2), {}, {}};
+        const std::int64_t off = standing.integer(3);
+        receipt.adjustments.emplace_back(checkout::adjustmentWords(adjustment), off);
+        if (adjustment.kind == trail::kRoundOff)
+            charged += off;
+        else
+            left -= off;
+    }
+    if (receipt.adjustments.empty() && due == receipt.total) return true;
+    receipt.serviceCharge = charged > left ? charged - left : 0;
+    receipt.due = due;
+    return true;
 }
 
 } // namespace
@@ -76,7 +122,7 @@ std::optional<Receipt> readReceipt(app::Action& action, const std::string& numbe
     payments.bind(number);
     while (payments.next())
         receipt.payments.emplace_back(payments.text(0), payments.integer(1));
-    if (action.failed()) return std::nullopt;
+    if (!readAdjustments(action, receipt) || action.failed()) return std::nullopt;
     return receipt;
 }
 

@@ -110,6 +110,41 @@ TEST_F(ReceiptTest, ABillPaidInSeveralWaysPrintsEachPaymentUnderItsWay) {
     }
 }
 
+// Settled at 1100 after a gift, a 9折 on the bill, a 10 % service charge and 抹零: each printed
+// with what it took off as settled, and the due; the lines' total stays the gross one.
+TEST_F(ReceiptTest, ABillWithAdjustmentsPrintsTheGrossEachAdjustmentTheServiceChargeAndTheDue) {
+    executeSql("UPDATE 结账记录 SET 找零 = 0");
+    executeSql("INSERT INTO 优惠记录 (单号, 优惠时间, 操作员, 菜品, 类别, 数值, 原因, 金额) VALUES "
+               "('" +
+               kNumber +
+               "', '2022-10-28 13:00:00', '店长', '红烧肉', '赠送', 0, '招待', 96), "
+               "('" +
+               kNumber +
+               "', '2022-10-28 13:01:00', '店长', '', '整单折扣', 90, '会员', 118), "
+               "('" +
+               kNumber + "', '2022-10-28 13:02:00', '店长', '', '抹零', 0, '会员', 8)");
+    // 1276 - 96 - 118 = 1062, +10 % = 1168 (106 of service), less 8 of 抹零 = 1160: the stored
+    // due is what counts, so the service charge prints as what makes the figures meet.
+    executeSql("UPDATE 结账记录 SET 应收 = 1160, 实收 = 1160");
+    for (const int columns : {printing::kNarrowColumns, printing::kWideColumns}) {
+        SCOPED_TRACE(columns);
+        const Printout printed = print(ReceiptKind::Receipt, columns, TextEncoding::Gbk, "GBK");
+        EXPECT_TRUE(lineWith(printed, "合计：").ends_with("￥1276"));
+        EXPECT_TRUE(lineWith(printed, "  赠送 红烧肉").ends_with("-￥96"));
+        EXPECT_TRUE(lineWith(printed, "  整单折扣 90%").ends_with("-￥118"));
+        EXPECT_TRUE(lineWith(printed, "  抹零").ends_with("-￥8"));
+        EXPECT_TRUE(lineWith(printed, "  服务费").ends_with("+￥106"));
+        EXPECT_TRUE(lineWith(printed, "应收：").ends_with("￥1160"));
+        for (const auto& line : printed.lines)
+            EXPECT_LE(printing::displayWidth(line.text), columns) << line.text;
+    }
+    // Nothing adjusted, nothing charged: the receipt reads as before.
+    executeSql("DELETE FROM 优惠记录; UPDATE 结账记录 SET 应收 = 1276");
+    const Printout plain =
+        print(ReceiptKind::Receipt, printing::kWideColumns, TextEncoding::Gbk, "GBK");
+    EXPECT_EQ(lineWith(plain, "应收："), "");
+}
+
 TEST_F(ReceiptTest, TheAmountsPrintedAddUpToTheStoredTotal) {
     const Printout printed =
         print(ReceiptKind::Receipt, printing::kWideColumns, TextEncoding::Gbk, "GBK");

@@ -55,6 +55,8 @@ const Expected kOrderScreen[] = {
     {"按钮_换台", Button, "", 474, 129, 50, 21},
     {"按钮_并台", Button, "", 530, 129, 50, 21},
     {"按钮_拆单", Button, "", 586, 129, 50, 21},
+    {"按钮_单品优惠", Button, "", 642, 129, 76, 21},
+    {"标签_优惠", Label, "", 726, 130, 290, 20},
 };
 
 const Expected kCheckoutScreen[] = {
@@ -83,6 +85,9 @@ const Expected kCheckoutScreen[] = {
     {"组合框_付款方式", ComboBox, "", 850, 446, 120, 26},
     // A bill paid in several ways or shares, above the selected order's fields.
     {"按钮_多种付款", Button, "", 750, 204, 220, 28},
+    // The bill's discount and 抹零, and its account, in the free space by the due and the remark.
+    {"标签_优惠", Label, "", 740, 313, 270, 20},
+    {"按钮_整单优惠", Button, "", 750, 380, 90, 26},
 };
 
 const Expected kRecordsScreen[] = {

@@ -98,6 +98,9 @@ WindowDef checkoutScreen() {
     def.add(Button, "按钮_多种付款", "", {750, 204, 220, 28})
         .withCaption("多种付款 / AA")
         .withFont(kFont);
+    // The bill's discount and 抹零, and its account from the gross total to the due.
+    def.add(Label, "标签_优惠", "", {740, 313, 270, 20}).withFont(12).withTextColor(kRed);
+    def.add(Button, "按钮_整单优惠", "", {750, 380, 90, 26}).withCaption("整单优惠").withFont(13);
     return def;
 }
 

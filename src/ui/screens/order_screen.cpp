@@ -145,6 +145,11 @@ WindowDef orderScreen() {
     def.add(Button, "按钮_换台", "", {474, 129, 50, 21}).withCaption("换台").withFont(kSmallFont);
     def.add(Button, "按钮_并台", "", {530, 129, 50, 21}).withCaption("并台").withFont(kSmallFont);
     def.add(Button, "按钮_拆单", "", {586, 129, 50, 21}).withCaption("拆单").withFont(kSmallFont);
+    // A line's discount or gift, and what the bill comes to after them.
+    def.add(Button, "按钮_单品优惠", "", {642, 129, 76, 21})
+        .withCaption("折扣/赠送")
+        .withFont(kSmallFont);
+    def.add(Label, "标签_优惠", "", {726, 130, 290, 20}).withFont(13).withTextColor(kRed);
     return def;
 }
 

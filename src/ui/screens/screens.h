@@ -21,5 +21,6 @@ WindowDef moveTableDialog();
 WindowDef mergeTablesDialog();
 WindowDef splitOrderDialog();
 WindowDef paymentsDialog();
+WindowDef adjustmentDialog();
 
 } // namespace ui::screens
