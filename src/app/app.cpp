@@ -17,7 +17,7 @@ App::App(ui::Desktop& desktop)
       reportsScreen(ui::screens::reportsScreen()), moveTableDialog(ui::screens::moveTableDialog()),
       mergeTablesDialog(ui::screens::mergeTablesDialog()),
       splitOrderDialog(ui::screens::splitOrderDialog()),
-      paymentsDialog(ui::screens::paymentsDialog()),
+      paymentsDialog(ui::screens::paymentsDialog()), reopenDialog(ui::screens::reopenDialog()),
       desktop_(desktop) {}
 
 int App::run() {

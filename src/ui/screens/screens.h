@@ -21,5 +21,6 @@ WindowDef moveTableDialog();
 WindowDef mergeTablesDialog();
 WindowDef splitOrderDialog();
 WindowDef paymentsDialog();
+WindowDef reopenDialog();
 
 } // namespace ui::screens
