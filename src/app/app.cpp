@@ -18,7 +18,8 @@ App::App(ui::Desktop& desktop)
       mergeTablesDialog(ui::screens::mergeTablesDialog()),
       splitOrderDialog(ui::screens::splitOrderDialog()),
       paymentsDialog(ui::screens::paymentsDialog()),
-      adjustmentDialog(ui::screens::adjustmentDialog()), desktop_(desktop) {}
+      adjustmentDialog(ui::screens::adjustmentDialog()), reopenDialog(ui::screens::reopenDialog()),
+      desktop_(desktop) {}
 
 int App::run() {
     mainWindow.open(desktop_);

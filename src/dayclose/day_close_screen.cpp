@@ -36,6 +36,37 @@ void warn(app::App& app, std::string_view text) {
     app.message(screenOf(app), text, ui::kWarningBox);
 }
 
+// "整单折扣（2笔）": a tally's name with its count, its amount then in a cell of its own.
+std::string tallyItem(const trail::Tally& tally, std::string_view unit) {
+    return tally.name + "（" + support::numberText(tally.count) + std::string(unit) + "）";
+}
+
+// Bills an earlier close counted and reopened since: taken back from this page, their cash paid
+// back out of this drawer, hence just above the cash expected.
+void addReopenedRows(ui::ListView::RowBurst& rows, const DayFigures& day) {
+    if (day.reopenedBills == 0) return;
+    const std::string count = "反结账更正（" + support::numberText(day.reopenedBills) + "单）";
+    rows.add({count, support::numberText(-day.reopenedAmount), "元"});
+    rows.add({"反结账退现金", support::numberText(-day.reopenedCash), "元"});
+}
+
+// What was given off the page's bills by kind and by staff, then the period's 退菜 and 反结账.
+void addAdjustmentRows(ui::ListView::RowBurst& rows, const DayFigures& day) {
+    const trail::AdjustmentTotals& adjustments = day.adjustments;
+    const auto tallies = [&](std::string_view heading, const std::vector<trail::Tally>& list) {
+        if (list.empty()) return;
+        rows.add({heading});
+        for (const trail::Tally& tally : list)
+            rows.add({"　" + tallyItem(tally, "笔"), support::numberText(tally.amount), "元"});
+    };
+    tallies("优惠按类别", adjustments.byKind());
+    tallies("优惠按人员", adjustments.byStaff());
+    rows.add({tallyItem(adjustments.returned(), "笔"),
+              support::numberText(adjustments.returned().amount), "元"});
+    rows.add({tallyItem(adjustments.reopened(), "单"),
+              support::numberText(adjustments.reopened().amount), "元"});
+}
+
 // The page's rows: the period and its orders, the ways of paying, the drawer, what is still open
 // and what was deleted. A stored close adds the drawer as counted and who closed it. Figures stand
 // in a cell of their own, their unit beside, so that an exported page adds up in a spreadsheet.
@@ -64,6 +95,7 @@ void showPage(app::App& app, const std::string& heading, const DayFigures& day,
     yuan("现金实收", day.cashReceived);
     yuan("现金找零", day.cashChange);
     yuan("备用金", day.openingFloat);
+    addReopenedRows(rows, day);
     yuan("应有现金", day.expectedCash);
     if (stored) {
         yuan("实点现金", stored->countedCash);
@@ -74,6 +106,7 @@ void showPage(app::App& app, const std::string& heading, const DayFigures& day,
     yuan("未结金额", day.openAmount);
     row("删除单数", support::numberText(day.deletedOrders));
     yuan("删除金额", day.deletedAmount);
+    addAdjustmentRows(rows, day);
     // A close's moment is its page's 结束, and the list of closes shows it again.
     if (stored) row("日结人", stored->closedBy);
 }
@@ -193,9 +226,13 @@ void showChosenClose(app::App& app, ScreenState& state) {
     const int row = screenOf(app).listView("超级列表框_日结").selectedRow();
     if (row < 0 || row >= static_cast<int>(state.closes.size()))
         return warn(app, "请选择要查看的日结！");
-    const DayClose& close = state.closes[static_cast<std::size_t>(row)];
+    DayClose close = state.closes[static_cast<std::size_t>(row)];
     state.current.reset();
     showDifference(app, state);
+    {
+        app::Action action(app, screenOf(app));
+        if (!readCloseDetails(action, close)) return action.reportFailure(app::kReadFailed);
+    }
     showPage(app, "日结 " + zNumber(close.number), close.figures, &close);
 }
 

@@ -4,6 +4,8 @@
 #include "store/schema.h"
 #include "support/checked_math.h"
 #include "support/pattern_matcher.h"
+#include "trail/covered_rows.h"
+#include "trail/trail.h"
 
 #include <algorithm>
 
@@ -62,6 +64,44 @@ std::string firstLegacyBound(const store::Database& database, const std::string&
     return support::KeepDigits(earliest).substr(0, 8);
 }
 
+// The trail's part of a page, its entries after `from` up to and with `until`: the 退菜 and
+// 反结账, and of the 反结账 those of bills a close had counted, with the cash their reversed
+// payments (or, settled before payments were kept, their settlement) had brought in.
+void readTrailPart(const store::Database& database, std::int64_t from, std::int64_t until,
+                   DayFigures& day, Adder& adder) {
+    store::Query entries(database, "SELECT 类别, 金额 FROM 变更轨迹 WHERE 序号 > ? AND 序号 <= ? "
+                                   "AND 类别 IN (?, ?) ORDER BY 序号");
+    entries.bind(from).bind(until).bind(trail::kReturned).bind(trail::kReopened);
+    while (entries.next())
+        day.adjustments.addEntry(entries.text(0), entries.integer(1));
+
+    store::Query reopened(
+        database,
+        "SELECT t.金额, (SELECT COUNT(*) FROM 付款记录 p WHERE p.冲销序号 = t.序号), "
+        "(SELECT SUM(p.金额) FROM 付款记录 p WHERE p.冲销序号 = t.序号 AND p.付款方式 = ?), "
+        "(SELECT SUM(s.实收 - s.找零) FROM 结账记录 s WHERE s.冲销序号 = t.序号 "
+        "AND s.付款方式 = ?) FROM 变更轨迹 t WHERE t.类别 = ? AND t.序号 > ? AND t.序号 <= ? "
+        "AND t.内容 LIKE ?");
+    reopened.bind(store::schema::kCash)
+        .bind(store::schema::kCash)
+        .bind(trail::kReopened)
+        .bind(from)
+        .bind(until)
+        .bind(std::string("%") + trail::kReopenedClosedDay);
+    while (reopened.next()) {
+        adder.add(day.reopenedBills, 1);
+        adder.add(day.reopenedAmount, reopened.integer(0));
+        const int cash = reopened.integer(1) > 0 ? 2 : 3;
+        if (!reopened.isNull(cash)) adder.add(day.reopenedCash, reopened.integer(cash));
+    }
+}
+
+void tallyAdjustments(store::Query& rows, DayFigures& day) {
+    while (rows.next())
+        day.adjustments.addAdjustment(rows.text(0), rows.text(1),
+                                      rows.isNull(2) ? 0 : rows.integer(2));
+}
+
 } // namespace
 
 ComputedDay computeDay(app::Action& action, const std::string& until) {
@@ -72,11 +112,14 @@ ComputedDay computeDay(app::Action& action, const std::string& until) {
     Adder adder;
 
     std::string legacyFrom;
+    std::int64_t trailFrom = 0; // a close before the trail counted none of it
     {
-        store::Query last(database, "SELECT 结束, 下次备用金 FROM 日结 ORDER BY 序号 DESC LIMIT 1");
+        store::Query last(database,
+                          "SELECT 结束, 下次备用金, 轨迹序号 FROM 日结 ORDER BY 序号 DESC LIMIT 1");
         if (last.next()) {
             day.from = last.text(0);
             day.openingFloat = last.integer(1);
+            if (!last.isNull(2)) trailFrom = last.integer(2);
             legacyFrom = support::KeepDigits(day.from);
         } else {
             legacyFrom = firstLegacyBound(database, until);
@@ -85,11 +128,13 @@ ComputedDay computeDay(app::Action& action, const std::string& until) {
 
     // A settlement belongs to the close that first sees it, whatever its clock says: a bill
     // settled in the very second of a close, after it, is on the next page. Its money counts by
-    // way from its payments; a bill settled before payments were kept, by its settlement.
-    store::Query settled(database, "SELECT s.单号, s.应收, s.实收, s.找零, s.付款方式, o.人数, "
-                                   "(SELECT COUNT(*) FROM 付款记录 p WHERE p.单号 = s.单号 AND p.冲销序号 IS NULL) "
-                                   "FROM 结账记录 s JOIN 流水 o ON o.单号 = s.单号 "
-                                   "WHERE s.日结序号 IS NULL AND o.状态 <> 0");
+    // way from its payments; a bill settled before payments were kept, by its settlement. A
+    // settlement reversed by 反结账 counts nowhere: the bill counts by the one that replaced it.
+    store::Query settled(
+        database, "SELECT s.单号, s.应收, s.实收, s.找零, s.付款方式, o.人数, "
+                  "(SELECT COUNT(*) FROM 付款记录 p WHERE p.单号 = s.单号 AND p.冲销序号 IS NULL) "
+                  "FROM 结账记录 s JOIN 流水 o ON o.单号 = s.单号 "
+                  "WHERE s.日结序号 IS NULL AND s.冲销序号 IS NULL AND o.状态 <> 0");
     while (settled.next()) {
         noteOrder(day, settled.text(0));
         adder.add(day.bills, 1);
@@ -103,10 +148,12 @@ ComputedDay computeDay(app::Action& action, const std::string& until) {
             adder.add(day.cashChange, settled.integer(3));
         }
     }
-    store::Query payments(database, "SELECT p.付款方式, p.金额, p.实收 FROM 付款记录 p "
-                                    "JOIN 结账记录 s ON s.单号 = p.单号 "
-                                    "JOIN 流水 o ON o.单号 = s.单号 "
-                                    "WHERE s.日结序号 IS NULL AND o.状态 <> 0 AND p.冲销序号 IS NULL");
+    store::Query payments(database,
+                          "SELECT p.付款方式, p.金额, p.实收 FROM 付款记录 p "
+                          "JOIN 结账记录 s ON s.单号 = p.单号 "
+                          "JOIN 流水 o ON o.单号 = s.单号 "
+                          "WHERE s.日结序号 IS NULL AND s.冲销序号 IS NULL AND o.状态 <> 0 "
+                          "AND p.冲销序号 IS NULL");
     while (payments.next()) {
         const std::size_t way = wayIndex(payments.text(0));
         adder.add(day.dueByWay[way], payments.integer(1));
@@ -145,10 +192,21 @@ ComputedDay computeDay(app::Action& action, const std::string& until) {
         adder.add(day.deletedAmount, deleted.integer(0));
     }
 
+    if (const auto last = trail::lastSequence(action.app().database)) day.trailUntil = *last;
+    readTrailPart(database, trailFrom, day.trailUntil, day, adder);
+    store::Query adjusted(
+        database, "SELECT a.类别, a.操作员, a.金额 FROM 优惠记录 a WHERE a.失效序号 IS NULL "
+                  "AND EXISTS (SELECT 1 FROM 结账记录 s JOIN 流水 o ON o.单号 = s.单号 "
+                  "WHERE s.单号 = a.单号 AND s.日结序号 IS NULL AND s.冲销序号 IS NULL "
+                  "AND o.状态 <> 0) ORDER BY a.轨迹序号");
+    tallyAdjustments(adjusted, day);
+
     day.expectedCash = day.openingFloat;
     adder.add(day.expectedCash, day.cashReceived);
     adder.subtract(day.expectedCash, day.cashChange);
+    adder.subtract(day.expectedCash, day.reopenedCash);
     if (action.failed()) return {std::nullopt, kUnreadable};
+    if (day.adjustments.overflow()) return {std::nullopt, kOverflow};
     if (adder.overflow()) return {std::nullopt, kOverflow};
     return {day, {}};
 }
@@ -165,7 +223,8 @@ bool storeClose(app::Action& action, const DayClose& close) {
                    store::writeTextOrNothing(table, closes::kUntil, day.until) &&
                    store::writeTextOrNothing(table, closes::kFirstOrder, day.firstOrder) &&
                    store::writeTextOrNothing(table, closes::kLastOrder, day.lastOrder) &&
-                   store::writeTextOrNothing(table, closes::kOperator, close.closedBy);
+                   store::writeTextOrNothing(table, closes::kOperator, close.closedBy) &&
+                   table.Write(closes::kTrailEntry, day.trailUntil);
     const std::pair<const char*, std::int64_t> numbers[] = {
         {closes::kBills, day.bills},
         {closes::kGuests, day.guests},
@@ -263,7 +322,7 @@ std::optional<std::vector<DayClose>> readCloses(app::Action& action,
         std::string("SELECT 序号, 日结时间, 操作员, 开始, 结束, 首单, 末单, 单数, 人数, "
                     "应收合计, 现金, 微信, 支付宝, 银行卡, 其他, 未记录, 现金实收, "
                     "现金找零, 备用金, 应有现金, 实点现金, 差额, 未结单数, 未结金额, "
-                    "删除单数, 删除金额, 下次备用金 FROM 日结") +
+                    "删除单数, 删除金额, 下次备用金, 轨迹序号 FROM 日结") +
             (below ? " WHERE 序号 < ?" : "") + " ORDER BY 序号 DESC" + (most ? " LIMIT ?" : ""));
     if (below) all.bind(*below);
     if (most) all.bind(*most);
@@ -288,6 +347,7 @@ std::optional<std::vector<DayClose>> readCloses(app::Action& action,
               &close.countedCash, &close.difference, &day.openOrders, &day.openAmount,
               &day.deletedOrders, &day.deletedAmount, &close.nextFloat})
             *field = all.integer(column++);
+        day.trailUntil = all.isNull(column) ? 0 : all.integer(column);
         list.push_back(std::move(close));
     }
     if (action.failed()) return std::nullopt;
@@ -311,6 +371,35 @@ std::optional<ClosesPage> listCloses(app::Action& action, std::optional<std::int
 std::optional<std::vector<DayClose>> listCloses(app::App& app) {
     app::Action action(app, app.dayCloseScreen);
     return readCloses(action, std::nullopt, std::nullopt);
+}
+
+bool readCloseDetails(app::Action& action, DayClose& close) {
+    if (!action.openData()) return false;
+    const store::Database& database = action.app().database;
+    DayFigures& day = close.figures;
+    day.reopenedBills = day.reopenedAmount = day.reopenedCash = 0;
+    day.adjustments = {};
+    std::int64_t trailFrom = 0;
+    {
+        store::Query before(database, "SELECT 轨迹序号 FROM 日结 WHERE 序号 < ? "
+                                      "ORDER BY 序号 DESC LIMIT 1");
+        before.bind(close.number);
+        if (before.next() && !before.isNull(0)) trailFrom = before.integer(0);
+    }
+    Adder adder;
+    readTrailPart(database, trailFrom, day.trailUntil, day, adder);
+    // The bills as the close counted them: what was reopened, cancelled or given since does not
+    // change a page already handed over.
+    store::Query adjusted(
+        database,
+        "SELECT a.类别, a.操作员, a.金额 FROM 优惠记录 a "
+        "WHERE (a.失效序号 IS NULL OR a.失效序号 > ?) AND (a.轨迹序号 IS NULL OR a.轨迹序号 <= ?) "
+        "AND EXISTS (SELECT 1 FROM 结账记录 s WHERE s.单号 = a.单号 "
+        "AND s.日结序号 = ? AND (s.冲销序号 IS NULL OR s.冲销序号 > ?)) "
+        "ORDER BY a.轨迹序号");
+    adjusted.bind(day.trailUntil).bind(day.trailUntil).bind(close.number).bind(day.trailUntil);
+    tallyAdjustments(adjusted, day);
+    return !action.failed() && !adder.overflow() && !day.adjustments.overflow();
 }
 
 } // namespace dayclose

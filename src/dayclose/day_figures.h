@@ -2,6 +2,7 @@
 
 #include "app/action.h"
 #include "app/app.h"
+#include "trail/adjustment_totals.h"
 
 #include <array>
 #include <cstdint>
@@ -29,11 +30,22 @@ struct DayFigures {
     std::int64_t cashReceived = 0;
     std::int64_t cashChange = 0;
     std::int64_t openingFloat = 0; // typed at the previous close
-    std::int64_t expectedCash = 0; // the float + cash received − change
-    std::int64_t openOrders = 0;   // still at the tables when the page was made
+    // The float + cash received − change − the cash of the bills reopened below.
+    std::int64_t expectedCash = 0;
+    std::int64_t openOrders = 0; // still at the tables when the page was made
     std::int64_t openAmount = 0;
     std::int64_t deletedOrders = 0;
     std::int64_t deletedAmount = 0;
+    // Bills an earlier close had counted, reopened (反结账) in this period: taken back here, their
+    // new settlement counting as any other. The cash they had brought in goes back out of this
+    // drawer.
+    std::int64_t reopenedBills = 0;
+    std::int64_t reopenedAmount = 0;
+    std::int64_t reopenedCash = 0;
+    // What was given off the page's bills, by kind and by staff, and the period's 退菜 and 反结账.
+    trail::AdjustmentTotals adjustments;
+    // The period on the trail: after the previous close's last entry, up to and with this one.
+    std::int64_t trailUntil = 0;
 };
 
 struct ComputedDay {
@@ -84,5 +96,9 @@ std::optional<ClosesPage> listCloses(app::Action& action, std::optional<std::int
                                      int count);
 // Every close, the newest first; nothing when they could not be read.
 std::optional<std::vector<DayClose>> listCloses(app::App& app);
+
+// A stored close's reopened bills and adjustments, worked out again from the trail and the rows
+// its period counted (the list of closes does not read them); false when they could not be read.
+bool readCloseDetails(app::Action& action, DayClose& close);
 
 } // namespace dayclose

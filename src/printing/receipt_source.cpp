@@ -106,8 +106,9 @@ std::optional<Receipt> readReceipt(app::Action& action, const std::string& numbe
     while (items.next())
         receipt.lines.push_back(
             {items.text(0), items.integer(1), items.integer(2), items.integer(3)});
-    store::Query paid(database, "SELECT 结账时间, 实收, 找零, 付款方式, 操作员 FROM 结账记录 "
-                                "WHERE 单号 = ? ORDER BY 结账时间 DESC LIMIT 1");
+    store::Query paid(database,
+                      "SELECT 结账时间, 实收, 找零, 付款方式, 操作员 FROM 结账记录 "
+                      "WHERE 单号 = ? AND 冲销序号 IS NULL ORDER BY 结账时间 DESC LIMIT 1");
     paid.bind(number);
     if (paid.next()) {
         receipt.settled = paid.text(0);

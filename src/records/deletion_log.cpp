@@ -36,11 +36,13 @@ std::optional<bool> belongsToClosedDay(app::Action& action, const std::string& n
     bool closed = false;
     if (anyClose) {
         // A recorded settlement knows the close that counted it; one settled before the way was
-        // recorded goes by its order number, as the close counted it.
+        // recorded goes by its order number, as the close counted it. A settlement reversed by
+        // 反结账 no longer stands: the bill belongs where its standing settlement was counted.
         store::Query order(
             database, "SELECT o.状态, (SELECT COUNT(*) FROM 结账记录 s WHERE s.单号 = o.单号), "
                       "(SELECT COUNT(*) FROM 结账记录 s WHERE s.单号 = o.单号 AND "
-                      "s.日结序号 IS NOT NULL) FROM 流水 o WHERE o.单号 = ? LIMIT 1");
+                      "s.日结序号 IS NOT NULL AND s.冲销序号 IS NULL) FROM 流水 o "
+                      "WHERE o.单号 = ? LIMIT 1");
         order.bind(number);
         if (order.next() && order.integer(0) != orders::kNotSettled)
             closed = order.integer(1) == 0 ? number <= support::KeepDigits(closedUntil)

@@ -7,6 +7,7 @@
 #include "records/deletion_log.h"
 #include "records/export.h"
 #include "records/opening_days.h"
+#include "records/reopening.h"
 #include "store/query.h"
 #include "store/record_reader.h"
 #include "store/schema.h"
@@ -429,6 +430,8 @@ void bindRecordsScreen(app::App& app) {
     def.on.created = [&app, listing] {
         app::placeOverMainWindow(app, app.recordsScreen);
         app::applyGates(app, app.recordsScreen);
+        app.recordsScreen.control("按钮_反结账")
+            .setDisabled(!app.currentUser.granted(app::ExtraPermission::Reopen));
         orderList(app).numberRowsIn(0);
         lineList(app).numberRowsIn(0);
         listing->commits.reset();
@@ -440,6 +443,11 @@ void bindRecordsScreen(app::App& app) {
     def.control("按钮_删除").on.clicked = [&app, listing] { deleteSelectedOrder(app, *listing); };
     def.control("按钮_流水导出").on.clicked = [&app] { exportOrderList(app); };
     def.control("按钮_单台导出").on.clicked = [&app] { exportSelectedOrder(app); };
+    bindReopening(app, [&app, listing] {
+        lineList(app).deleteAllRows();
+        clearOrderPanel(app);
+        repeatLastQuery(app, *listing);
+    });
 }
 
 } // namespace records

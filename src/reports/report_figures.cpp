@@ -4,6 +4,7 @@
 #include "store/query.h"
 #include "store/schema.h"
 #include "support/checked_math.h"
+#include "trail/trail.h"
 
 #include <algorithm>
 #include <array>
@@ -151,8 +152,9 @@ ComputedReport computeReport(const store::Database& database, const DayRange& da
         ways[way].name = kWays[way];
     std::unordered_map<std::string, std::vector<std::pair<std::string, std::int64_t>>> payments;
     {
-        store::Query paid(database, "SELECT 单号, 付款方式, 金额 FROM 付款记录 "
-                                    "WHERE 单号 >= ? AND 单号 < ? AND 冲销序号 IS NULL ORDER BY rowid");
+        store::Query paid(database,
+                          "SELECT 单号, 付款方式, 金额 FROM 付款记录 "
+                          "WHERE 单号 >= ? AND 单号 < ? AND 冲销序号 IS NULL ORDER BY rowid");
         paid.bind(from).bind(past);
         while (paid.next())
             payments[paid.text(0)].emplace_back(paid.text(1), paid.integer(2));
@@ -161,7 +163,7 @@ ComputedReport computeReport(const store::Database& database, const DayRange& da
         store::Query orders(database,
                             std::string("SELECT o.单号, o.台号, o.人数, o.金额, o.操作, "
                                         "(SELECT s.付款方式 FROM 结账记录 s WHERE s.单号 = o.单号 "
-                                        "ORDER BY s.结账时间 DESC LIMIT 1) "
+                                        "AND s.冲销序号 IS NULL ORDER BY s.结账时间 DESC LIMIT 1) "
                                         "FROM 流水 o WHERE o.单号 >= ? AND o.单号 < ?") +
                                 settledOnly);
         orders.bind(from).bind(past);
@@ -247,6 +249,24 @@ ComputedReport computeReport(const store::Database& database, const DayRange& da
         }
     } else {
         return {std::nullopt, kOverflow};
+    }
+
+    // Adjustments go with their bill, as its revenue does: by the day the order was opened.
+    {
+        store::Query adjusted(database, "SELECT a.类别, a.操作员, a.金额 FROM 优惠记录 a "
+                                        "WHERE a.单号 >= ? AND a.单号 < ? AND a.失效序号 IS NULL "
+                                        "AND EXISTS (SELECT 1 FROM 流水 o WHERE o.单号 = a.单号 "
+                                        "AND o.状态 <> 0) ORDER BY a.轨迹序号");
+        adjusted.bind(from).bind(past);
+        while (adjusted.next())
+            report.adjustments.addAdjustment(adjusted.text(0), adjusted.text(1),
+                                             adjusted.isNull(2) ? 0 : adjusted.integer(2));
+        store::Query entries(database, "SELECT 类别, 金额 FROM 变更轨迹 WHERE 单号 >= ? "
+                                       "AND 单号 < ? AND 类别 IN (?, ?) ORDER BY 序号");
+        entries.bind(from).bind(past).bind(trail::kReturned).bind(trail::kReopened);
+        while (entries.next())
+            report.adjustments.addEntry(entries.text(0), entries.integer(1));
+        if (report.adjustments.overflow()) return {std::nullopt, kOverflow};
     }
 
     report.totalsBefore = readTotals(database, report.daysBefore, startHour, failed);

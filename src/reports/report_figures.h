@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/report_period.h"
+#include "trail/adjustment_totals.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,9 @@ struct Report {
     // The five ways of the checkout in their order, then 未记录 for orders settled before the
     // way was recorded, when there are any.
     std::vector<ReportRow> ways;
+    // What was given off the period's settled bills, by kind and by staff, and the 退菜 and
+    // 反结账 of its orders.
+    trail::AdjustmentTotals adjustments;
 };
 
 struct ComputedReport {

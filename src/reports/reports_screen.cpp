@@ -25,7 +25,18 @@ constexpr int kCustomPeriod = 6; // 自定义 in 组合框_期间
 constexpr std::size_t kTen = 10;
 
 // The breakdowns of 组合框_分析, in its order.
-enum class View { TopDishes, BottomDishes, Categories, Hours, Days, Tables, Operators, Ways };
+enum class View {
+    TopDishes,
+    BottomDishes,
+    Categories,
+    Hours,
+    Days,
+    Tables,
+    Operators,
+    Ways,
+    AdjustmentKinds,
+    AdjustmentStaff,
+};
 
 struct ScreenState {
     std::optional<Report> report;
@@ -152,6 +163,21 @@ std::vector<ReportRow> soldDishes(const Report& report) {
     return dishes;
 }
 
+std::vector<ReportRow> tallyRows(const std::vector<trail::Tally>& tallies) {
+    std::vector<ReportRow> rows;
+    for (const trail::Tally& tally : tallies)
+        rows.push_back({tally.name, tally.count, 0, tally.amount});
+    return rows;
+}
+
+// Each kind given, then 退菜 and 反结账 always, so that none of them is missed for being 0.
+std::vector<ReportRow> adjustmentKinds(const trail::AdjustmentTotals& adjustments) {
+    std::vector<ReportRow> rows = tallyRows(adjustments.byKind());
+    for (const trail::Tally& tally : {adjustments.returned(), adjustments.reopened()})
+        rows.push_back({tally.name, tally.count, 0, tally.amount});
+    return rows;
+}
+
 Shown shownFor(const Report& report, View view) {
     switch (view) {
     case View::TopDishes: {
@@ -182,6 +208,11 @@ Shown shownFor(const Report& report, View view) {
         return {report.operators, ui::ChartKind::Bars, "操作员（金额，元）"};
     case View::Ways:
         return {report.ways, ui::ChartKind::Pie, "付款方式（金额占比）"};
+    case View::AdjustmentKinds:
+        return {adjustmentKinds(report.adjustments), ui::ChartKind::Bars, "优惠类别（金额，元）"};
+    case View::AdjustmentStaff:
+        return {tallyRows(report.adjustments.byStaff()), ui::ChartKind::Bars,
+                "优惠人员（金额，元）"};
     }
     return {};
 }

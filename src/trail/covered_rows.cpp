@@ -23,4 +23,21 @@ std::string adjustmentDetail(const std::string& moment, const std::string& dish,
     return "优惠时间=" + moment + ";菜品=" + dish + ";数值=" + std::to_string(value);
 }
 
+namespace {
+
+std::string numbersText(const std::vector<std::int64_t>& numbers) {
+    std::string text;
+    for (const std::int64_t number : numbers)
+        text += (text.empty() ? "" : ",") + std::to_string(number);
+    return text;
+}
+
+} // namespace
+
+std::string reopenDetail(const std::vector<std::int64_t>& settlements,
+                         const std::vector<std::int64_t>& payments, bool closedDay) {
+    return "结账序号=" + numbersText(settlements) + ";付款序号=" + numbersText(payments) +
+           (closedDay ? kReopenedClosedDay : ";已日结=0");
+}
+
 } // namespace trail

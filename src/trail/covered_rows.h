@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What an entry of the trail says of the rows it covers, in one form for the writer and the
 // check: a settlement, a payment or an adjustment changed afterwards reads differently from its
@@ -20,5 +21,11 @@ std::string paymentDetail(const std::string& moment, const std::string& way, std
 // An adjustment of 优惠记录; the entry's kind is its 类别 and its reason its 原因.
 std::string adjustmentDetail(const std::string& moment, const std::string& dish,
                              std::int64_t value);
+
+// A 反结账: the entries of the settlement and the payments it reversed, and whether a day close
+// had counted the bill (ending with kReopenedClosedDay then), for the next close's correction.
+std::string reopenDetail(const std::vector<std::int64_t>& settlements,
+                         const std::vector<std::int64_t>& payments, bool closedDay);
+inline constexpr char kReopenedClosedDay[] = ";已日结=1";
 
 } // namespace trail

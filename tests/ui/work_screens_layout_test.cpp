@@ -127,6 +127,8 @@ const Expected kRecordsScreen[] = {
     {"按钮_单台导出", Button, "分组框1", 806, 565, 160, 32},
     // Printing the order again, after every control above and where none of them is.
     {"按钮_补打", Button, "分组框1", 712, 565, 84, 32},
+    // Reopening the order, above the panel's labels.
+    {"按钮_反结账", Button, "分组框1", 712, 340, 84, 26},
 };
 
 std::vector<std::string> titles(const ControlDef& list) {

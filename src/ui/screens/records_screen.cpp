@@ -113,6 +113,8 @@ WindowDef recordsScreen() {
         .withFont(kFont);
     // Printing the selected order's receipt again, left of the export and under the lines' frame.
     def.add(Button, "按钮_补打", frame, {712, 565, 84, 32}).withCaption("补打").withFont(kFont);
+    // Reopening the selected settled order, above the panel's labels and clear of every control.
+    def.add(Button, "按钮_反结账", frame, {712, 340, 84, 26}).withCaption("反结账").withFont(kFont);
     return def;
 }
 

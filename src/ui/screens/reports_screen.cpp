@@ -60,9 +60,9 @@ WindowDef reportsScreen() {
         .withCaption("分析：")
         .withFont(kFont);
     def.add(ComboBox, "组合框_分析", frame, {62, 224, 160, 26})
-        .withItems(
-            {"菜品销量前十", "菜品销量后十", "分类", "时段", "日期", "餐台", "操作员", "付款方式"},
-            0)
+        .withItems({"菜品销量前十", "菜品销量后十", "分类", "时段", "日期", "餐台", "操作员",
+                    "付款方式", "优惠类别", "优惠人员"},
+                   0)
         .withComboType(ComboType::DropDownList)
         .withFont(kFont);
     def.add(ListView, "超级列表框_分析", frame, {8, 256, 500, 362})

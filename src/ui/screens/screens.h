@@ -22,5 +22,6 @@ WindowDef mergeTablesDialog();
 WindowDef splitOrderDialog();
 WindowDef paymentsDialog();
 WindowDef adjustmentDialog();
+WindowDef reopenDialog();
 
 } // namespace ui::screens
