@@ -4,6 +4,7 @@
 #include "store/schema.h"
 #include "support/checked_math.h"
 #include "support/pattern_matcher.h"
+#include "trail/trail.h"
 
 #include <algorithm>
 
@@ -86,10 +87,11 @@ ComputedDay computeDay(app::Action& action, const std::string& until) {
     // A settlement belongs to the close that first sees it, whatever its clock says: a bill
     // settled in the very second of a close, after it, is on the next page. Its money counts by
     // way from its payments; a bill settled before payments were kept, by its settlement.
-    store::Query settled(database, "SELECT s.单号, s.应收, s.实收, s.找零, s.付款方式, o.人数, "
-                                   "(SELECT COUNT(*) FROM 付款记录 p WHERE p.单号 = s.单号 AND p.冲销序号 IS NULL) "
-                                   "FROM 结账记录 s JOIN 流水 o ON o.单号 = s.单号 "
-                                   "WHERE s.日结序号 IS NULL AND o.状态 <> 0");
+    store::Query settled(
+        database, "SELECT s.单号, s.应收, s.实收, s.找零, s.付款方式, o.人数, "
+                  "(SELECT COUNT(*) FROM 付款记录 p WHERE p.单号 = s.单号 AND p.冲销序号 IS NULL) "
+                  "FROM 结账记录 s JOIN 流水 o ON o.单号 = s.单号 "
+                  "WHERE s.日结序号 IS NULL AND o.状态 <> 0");
     while (settled.next()) {
         noteOrder(day, settled.text(0));
         adder.add(day.bills, 1);
@@ -103,10 +105,11 @@ ComputedDay computeDay(app::Action& action, const std::string& until) {
             adder.add(day.cashChange, settled.integer(3));
         }
     }
-    store::Query payments(database, "SELECT p.付款方式, p.金额, p.实收 FROM 付款记录 p "
-                                    "JOIN 结账记录 s ON s.单号 = p.单号 "
-                                    "JOIN 流水 o ON o.单号 = s.单号 "
-                                    "WHERE s.日结序号 IS NULL AND o.状态 <> 0 AND p.冲销序号 IS NULL");
+    store::Query payments(database,
+                          "SELECT p.付款方式, p.金额, p.实收 FROM 付款记录 p "
+                          "JOIN 结账记录 s ON s.单号 = p.单号 "
+                          "JOIN 流水 o ON o.单号 = s.单号 "
+                          "WHERE s.日结序号 IS NULL AND o.状态 <> 0 AND p.冲销序号 IS NULL");
     while (payments.next()) {
         const std::size_t way = wayIndex(payments.text(0));
         adder.add(day.dueByWay[way], payments.integer(1));
@@ -155,7 +158,7 @@ ComputedDay computeDay(app::Action& action, const std::string& until) {
 
 namespace {
 
-bool storeClose(app::Action& action, const DayClose& close) {
+bool storeClose(app::Action& action, const DayClose& close, std::int64_t lastEntry) {
     store::Cursor& table = action.table(closes::kTable);
     const DayFigures& day = close.figures;
     if (!table.IsOpen() || !table.BeginAdd()) return false;
@@ -186,7 +189,7 @@ bool storeClose(app::Action& action, const DayClose& close) {
         written = written && table.Write(field, value);
     for (std::size_t way = 0; way < kWayCount; ++way)
         written = written && table.Write(kWays[way], day.dueByWay[way]);
-    return written && table.Commit();
+    return written && table.Write(closes::kTrailEntry, lastEntry) && table.Commit();
 }
 
 // Marks what the close counted as its own, in its transaction: what was settled or deleted since
@@ -215,7 +218,12 @@ ClosedDay closeDay(app::Action& action, const std::string& until, std::int64_t c
     const store::Database& database = action.app().database;
     ClosedDay outcome;
     ComputedDay day = computeDay(action, until);
-    if (day.figures) {
+    // Read under the close's write lock: no entry can come between it and the close's commit, so
+    // the next close checks from exactly where this one's page ends.
+    const std::optional<std::int64_t> lastEntry = trail::lastSequence(action.app().database);
+    if (day.figures && !lastEntry) {
+        outcome.failure = kUnreadable;
+    } else if (day.figures) {
         DayClose close;
         close.number = nextNumber(database);
         close.closedAt = until;
@@ -227,7 +235,7 @@ ClosedDay closeDay(app::Action& action, const std::string& until, std::int64_t c
         close.difference = difference.value_or(0);
         if (!difference)
             outcome.failure = kOverflow;
-        else if (close.number > 0 && !action.failed() && storeClose(action, close) &&
+        else if (close.number > 0 && !action.failed() && storeClose(action, close, *lastEntry) &&
                  markCounted(database, close.number) && action.commit())
             outcome.close = close;
         else
@@ -242,6 +250,19 @@ ClosedDay closeDay(app::App& app, const std::string& until, std::int64_t counted
                    std::int64_t nextFloat) {
     app::Action action(app, app.dayCloseScreen);
     return closeDay(action, until, countedCash, nextFloat);
+}
+
+trail::ChainCheck checkTrailSinceLastClose(app::Action& action) {
+    if (!action.openData()) return {};
+    store::Database& database = action.app().database;
+    std::int64_t from = 1;
+    {
+        store::Query last(database, std::string("SELECT ") + closes::kTrailEntry + " FROM " +
+                                        closes::kTable + " ORDER BY 序号 DESC LIMIT 1");
+        if (last.next() && !last.isNull(0)) from = last.integer(0) + 1;
+        if (action.failed()) return {};
+    }
+    return trail::checkChain(database, from);
 }
 
 ComputedDay computeDay(app::App& app, const std::string& until) {
