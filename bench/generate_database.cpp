@@ -7,6 +7,11 @@
 #include "order_history.h"
 #include "restaurant_menu.h"
 #include "sqlite_file.h"
+#ifdef VELTRANO_BENCH_TRAIL
+#include "store/database.h"
+#include "trail/chain_check.h"
+#include "trail_history.h"
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -162,6 +167,30 @@ void checkDatabase(SqliteFile& db, const bench::HistorySize& size,
     checkCloses(db, size, lastDay);
 }
 
+#ifdef VELTRANO_BENCH_TRAIL
+// Every settlement and its payment on the trail, one bill in ten adjusted first, each close
+// keeping the trail's last entry at its moment; and the program's own check finds it whole.
+void checkTrail(SqliteFile& db, const std::filesystem::path& file,
+                const bench::WrittenHistory& written) {
+    if (!bench::schemaKeepsTrail(db)) return;
+    expectCount(db, "entries", "SELECT COUNT(*) FROM 变更轨迹", written.trailEntries);
+    expectCount(db, "entries", "SELECT COUNT(*) FROM 变更轨迹",
+                2 * written.settlements + written.adjustments);
+    expectCount(db, "adjusted bills", "SELECT COUNT(*) FROM 优惠记录", written.settlements / 10);
+    expectCount(db, "settlements not on the trail",
+                "SELECT COUNT(*) FROM 结账记录 WHERE 轨迹序号 IS NULL", 0);
+    expectCount(db, "payments", "SELECT COUNT(*) FROM 付款记录", written.settlements);
+    expectCount(db, "closes without the trail's last entry",
+                "SELECT COUNT(*) FROM 日结 WHERE 轨迹序号 IS NULL", 0);
+    store::Database database;
+    if (!database.Open(file.string())) throw std::runtime_error("cannot open the history");
+    const trail::ChainCheck check = trail::checkChain(database, 1);
+    if (!check.read || check.broken || check.entries != written.trailEntries)
+        throw std::runtime_error("the program's check of the trail says: " +
+                                 trail::chainCheckText(check));
+}
+#endif
+
 void generate(const bench::HistorySize& size, const std::filesystem::path& target) {
     std::filesystem::path partial = target;
     partial += ".part";
@@ -179,9 +208,13 @@ void generate(const bench::HistorySize& size, const std::filesystem::path& targe
                                                       bench::storedDishes(db));
         db.execute("COMMIT");
         checkDatabase(db, size, written);
+#ifdef VELTRANO_BENCH_TRAIL
+        checkTrail(db, partial, written);
+#endif
         std::cout << "generate_database: " << size.name << ": " << written.orders << " orders, "
                   << written.lines << " lines, " << written.settlements << " settlements, "
-                  << written.closes << " day closes\n";
+                  << written.closes << " day closes, " << written.trailEntries
+                  << " entries on the trail (" << written.adjustments << " adjustments)\n";
     }
     std::filesystem::rename(partial, target);
 }

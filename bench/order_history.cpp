@@ -1,5 +1,9 @@
 #include "order_history.h"
 
+#ifdef VELTRANO_BENCH_TRAIL
+#include "trail_history.h"
+#endif
+
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -111,6 +115,14 @@ public:
                                        "付款方式, 操作员) VALUES (?, ?, ?, ?, ?, ?, ?)")),
           closeInsert_(db.prepare(kCloseInsert)), tables_(diningTables) {
         if (settlementsCarryCloses(db)) closeMark_.emplace(db.prepare(kCloseMark));
+#ifdef VELTRANO_BENCH_TRAIL
+        if (schemaKeepsTrail(db)) {
+            trail_.emplace(db);
+            closeTrail_.emplace(db.prepare("UPDATE 日结 SET 轨迹序号 = ?1 WHERE 序号 = ?2"));
+            settlementTrail_.emplace(
+                db.prepare("UPDATE 结账记录 SET 轨迹序号 = ?1 WHERE 单号 = ?2"));
+        }
+#endif
         for (const MenuDish& dish : dishes)
             menu_.push_back(&dish);
         if (tables_.size() < static_cast<std::size_t>(kOpenOrderCount) || menu_.size() < 12)
@@ -153,11 +165,28 @@ public:
             closeMark_->bind(2, until);
             closeMark_->run();
         }
+#ifdef VELTRANO_BENCH_TRAIL
+        // The next close checks the trail from the entry after this one's last.
+        if (closeTrail_) {
+            closeTrail_->bind(1, trail_->lastEntry());
+            closeTrail_->bind(2, written_.closes + 1);
+            closeTrail_->run();
+        }
+#endif
         lastClose_ = until;
         ++written_.closes;
     }
 
-    WrittenHistory written() const { return written_; }
+    WrittenHistory written() const {
+        WrittenHistory written = written_;
+#ifdef VELTRANO_BENCH_TRAIL
+        if (trail_) {
+            written.trailEntries = trail_->entries();
+            written.adjustments = trail_->adjustments();
+        }
+#endif
+        return written;
+    }
 
 private:
     // ?1 Z number, ?2 the close's moment (also the end of its period), ?3 the previous close's
@@ -226,6 +255,21 @@ private:
             settlementInsert_.bind(7, kOperator);
             settlementInsert_.run();
             ++written_.settlements;
+#ifdef VELTRANO_BENCH_TRAIL
+            if (trail_) {
+                // The entries come before the settlement's row in the program; here the row is
+                // linked to its entry once both are written.
+                const int adjustedAt = second + kShortestMealSeconds / 2;
+                const long long entry = trail_->settle(
+                    {number, support::sortableMoment(atSecond(date, settledAt)),
+                     support::sortableMoment(atSecond(date, adjustedAt)), amount, amount,
+                     payment.received, payment.change, std::string(payment.way), kOperator},
+                    written_.settlements % 10 == 0);
+                settlementTrail_->bind(1, entry);
+                settlementTrail_->bind(2, number);
+                settlementTrail_->run();
+            }
+#endif
         }
 
         for (const Line& line : lines) {
@@ -245,6 +289,11 @@ private:
     Statement settlementInsert_;
     Statement closeInsert_;
     std::optional<Statement> closeMark_;
+#ifdef VELTRANO_BENCH_TRAIL
+    std::optional<TrailWriter> trail_;
+    std::optional<Statement> closeTrail_;
+    std::optional<Statement> settlementTrail_;
+#endif
     std::vector<std::string> tables_;
     std::vector<const MenuDish*> menu_;
     Random random_{kSeed};

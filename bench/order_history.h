@@ -46,6 +46,8 @@ struct WrittenHistory {
     long long lines = 0;
     long long settlements = 0;
     long long closes = 0;
+    long long trailEntries = 0; // none for a schema without the trail of changes
+    long long adjustments = 0;
 };
 
 // Whether the database's settlements carry the Z number of the close that counted them (日结序号),

@@ -133,7 +133,21 @@ void showDifference(app::App& app, const ScreenState& state) {
     screen.label("标签_差额").setCaption(text);
 }
 
-// The page of everything since the last close, up to now.
+// Whether the trail since the last close is whole; a break is shown in red, and left to whoever
+// looks after the data: the close still counts the money.
+void showTrail(app::App& app, const std::optional<trail::ChainCheck>& check) {
+    ui::Window& screen = screenOf(app);
+    ui::Label& whole = screen.label("标签_轨迹");
+    ui::Label& broken = screen.label("标签_轨迹改动");
+    const bool fine = check && check->read && !check->broken;
+    const std::string text = check ? trail::chainCheckText(*check) : "";
+    whole.setCaption(fine ? text : "");
+    whole.setVisible(fine);
+    broken.setCaption(fine ? "" : text);
+    broken.setVisible(!fine && check);
+}
+
+// The page of everything since the last close, up to now, and the trail since then.
 void showCurrentPage(app::App& app, ScreenState& state) {
     app::Action action(app, screenOf(app));
     const ComputedDay day = computeDay(action, now(app));
@@ -141,8 +155,10 @@ void showCurrentPage(app::App& app, ScreenState& state) {
     if (!day.figures) {
         screenOf(app).listView("超级列表框_本次").deleteAllRows();
         showDifference(app, state);
+        showTrail(app, std::nullopt);
         return action.reportFailure("日结数据计算失败：" + day.failure + "，请检查！");
     }
+    showTrail(app, checkTrailSinceLastClose(action));
     showPage(app, "本次日结", *day.figures, nullptr);
     showDifference(app, state);
 }
@@ -233,6 +249,8 @@ void showChosenClose(app::App& app, ScreenState& state) {
         app::Action action(app, screenOf(app));
         if (!readCloseDetails(action, close)) return action.reportFailure(app::kReadFailed);
     }
+    // The check is of the entries since the last close, not of the page shown.
+    showTrail(app, std::nullopt);
     showPage(app, "日结 " + zNumber(close.number), close.figures, &close);
 }
 

@@ -213,7 +213,7 @@ ComputedDay computeDay(app::Action& action, const std::string& until) {
 
 namespace {
 
-bool storeClose(app::Action& action, const DayClose& close) {
+bool storeClose(app::Action& action, const DayClose& close, std::int64_t lastEntry) {
     store::Cursor& table = action.table(closes::kTable);
     const DayFigures& day = close.figures;
     if (!table.IsOpen() || !table.BeginAdd()) return false;
@@ -223,8 +223,7 @@ bool storeClose(app::Action& action, const DayClose& close) {
                    store::writeTextOrNothing(table, closes::kUntil, day.until) &&
                    store::writeTextOrNothing(table, closes::kFirstOrder, day.firstOrder) &&
                    store::writeTextOrNothing(table, closes::kLastOrder, day.lastOrder) &&
-                   store::writeTextOrNothing(table, closes::kOperator, close.closedBy) &&
-                   table.Write(closes::kTrailEntry, day.trailUntil);
+                   store::writeTextOrNothing(table, closes::kOperator, close.closedBy);
     const std::pair<const char*, std::int64_t> numbers[] = {
         {closes::kBills, day.bills},
         {closes::kGuests, day.guests},
@@ -245,7 +244,7 @@ bool storeClose(app::Action& action, const DayClose& close) {
         written = written && table.Write(field, value);
     for (std::size_t way = 0; way < kWayCount; ++way)
         written = written && table.Write(kWays[way], day.dueByWay[way]);
-    return written && table.Commit();
+    return written && table.Write(closes::kTrailEntry, lastEntry) && table.Commit();
 }
 
 // Marks what the close counted as its own, in its transaction: what was settled or deleted since
@@ -274,7 +273,12 @@ ClosedDay closeDay(app::Action& action, const std::string& until, std::int64_t c
     const store::Database& database = action.app().database;
     ClosedDay outcome;
     ComputedDay day = computeDay(action, until);
-    if (day.figures) {
+    // Read under the close's write lock: no entry can come between it and the close's commit, so
+    // the next close checks from exactly where this one's page ends.
+    const std::optional<std::int64_t> lastEntry = trail::lastSequence(action.app().database);
+    if (day.figures && !lastEntry) {
+        outcome.failure = kUnreadable;
+    } else if (day.figures) {
         DayClose close;
         close.number = nextNumber(database);
         close.closedAt = until;
@@ -286,7 +290,7 @@ ClosedDay closeDay(app::Action& action, const std::string& until, std::int64_t c
         close.difference = difference.value_or(0);
         if (!difference)
             outcome.failure = kOverflow;
-        else if (close.number > 0 && !action.failed() && storeClose(action, close) &&
+        else if (close.number > 0 && !action.failed() && storeClose(action, close, *lastEntry) &&
                  markCounted(database, close.number) && action.commit())
             outcome.close = close;
         else
@@ -301,6 +305,19 @@ ClosedDay closeDay(app::App& app, const std::string& until, std::int64_t counted
                    std::int64_t nextFloat) {
     app::Action action(app, app.dayCloseScreen);
     return closeDay(action, until, countedCash, nextFloat);
+}
+
+trail::ChainCheck checkTrailSinceLastClose(app::Action& action) {
+    if (!action.openData()) return {};
+    store::Database& database = action.app().database;
+    std::int64_t from = 1;
+    {
+        store::Query last(database, std::string("SELECT ") + closes::kTrailEntry + " FROM " +
+                                        closes::kTable + " ORDER BY 序号 DESC LIMIT 1");
+        if (last.next() && !last.isNull(0)) from = last.integer(0) + 1;
+        if (action.failed()) return {};
+    }
+    return trail::checkChain(database, from);
 }
 
 ComputedDay computeDay(app::App& app, const std::string& until) {

@@ -3,6 +3,7 @@
 #include "app/action.h"
 #include "app/app.h"
 #include "trail/adjustment_totals.h"
+#include "trail/chain_check.h"
 
 #include <array>
 #include <cstdint>
@@ -83,6 +84,11 @@ ClosedDay closeDay(app::Action& action, const std::string& until, std::int64_t c
                    std::int64_t nextFloat);
 ClosedDay closeDay(app::App& app, const std::string& until, std::int64_t countedCash,
                    std::int64_t nextFloat);
+
+// The trail of changes since the last close: from the entry after the one the close saw last (from
+// the first when no close saw any), so that each close checks its own part of the chain and the
+// chain as a whole is checked once, close by close.
+trail::ChainCheck checkTrailSinceLastClose(app::Action& action);
 
 // A page of the closes, the newest first, and whether older ones are left after it.
 struct ClosesPage {

@@ -4,14 +4,22 @@
 //     veltrano-db init [--config <file>]            the tables and the administrator on an empty
 //                                                   server database
 //     veltrano-db copy <cysj.db> [--config <file>]  the tables and everything in cysj.db
+//     veltrano-db verify [<cysj.db>] [--config <file>]
+//                                                   checks the trail of changes from its first
+//                                                   entry: 0 whole, 1 broken, 2 not read
 //
 // The server is the one the configuration file names: the file given, else veltrano.conf beside
 // this program, else /etc/veltrano/veltrano.conf (%ProgramData%\Veltrano\veltrano.conf on
-// Windows).
+// Windows). verify without a file checks the data the program beside it works on: that server,
+// or its cysj.db when no configuration file names one.
 
 #include "dbtool/postgres_schema.h"
 #include "dbtool/server_copy.h"
+#include "store/database.h"
 #include "store/database_setting.h"
+#include "support/data_folder.h"
+#include "support/path_text.h"
+#include "trail/chain_check.h"
 
 #include <filesystem>
 #include <iostream>
@@ -28,9 +36,16 @@ namespace {
 
 int usage() {
     std::cerr << "用法：veltrano-db init [--config 配置文件]\n"
-                 "      veltrano-db copy <cysj.db> [--config 配置文件]\n";
+                 "      veltrano-db copy <cysj.db> [--config 配置文件]\n"
+                 "      veltrano-db verify [cysj.db] [--config 配置文件]\n";
     return 2;
 }
+
+// What verify tells the shell: scripts and the staff's own checks tell a trail that could not be
+// read from one found broken.
+constexpr int kWhole = 0;
+constexpr int kBroken = 1;
+constexpr int kUnread = 2;
 
 // Where this program is, however it was started (by a link, or found on the path).
 std::filesystem::path programFolder(const char* argv0) {
@@ -77,6 +92,56 @@ std::optional<store::DatabaseSetting> serverSetting(const std::optional<std::str
     return found.read.setting;
 }
 
+// The data verify checks: the file named, else what the program beside this one works on. Its
+// name for the output, or nothing (after saying why) when it could not be opened.
+std::optional<std::string> openChecked(store::Database& database,
+                                       const std::optional<std::string>& file,
+                                       const std::optional<std::string>& config,
+                                       const char* argv0) {
+    std::optional<store::DatabaseSetting> setting = store::DatabaseSetting{};
+    if (!file) {
+        const std::filesystem::path folder = programFolder(argv0);
+        const store::FoundSetting found = store::findDatabaseSetting(
+            config ? std::vector<std::filesystem::path>{*config} : store::settingFiles(folder));
+        if (config && found.file.empty()) {
+            std::cerr << "找不到配置文件：" << *config << '\n';
+            return std::nullopt;
+        }
+        if (!found.read.setting) {
+            std::cerr << "配置文件 " << found.file.string() << " 不能使用：" << found.read.failure
+                      << '\n';
+            return std::nullopt;
+        }
+        setting = found.read.setting;
+    }
+    const std::string path =
+        file ? *file : support::pathText(support::dataFolder(programFolder(argv0)) / "cysj.db");
+    const std::string name = setting->dataName(path);
+    // Never created: a mistyped name is not an empty trail.
+    if (!store::openData(database, *setting, path)) {
+        std::cerr << "无法打开 " << name << '\n';
+        return std::nullopt;
+    }
+    return name;
+}
+
+int verify(const std::optional<std::string>& file, const std::optional<std::string>& config,
+           const char* argv0) {
+    store::Database database;
+    database.WorkOffScreen();
+    const auto name = openChecked(database, file, config, argv0);
+    if (!name) return kUnread;
+    const trail::ChainCheck check = trail::checkChain(database, 1);
+    std::cout << *name << "：" << trail::chainCheckText(check) << '\n';
+    if (!check.read) return kUnread;
+    if (!check.broken) return kWhole;
+    if (check.broken->sequence > 0)
+        std::cout << "第一处改动：第 " << check.broken->sequence << " 条\n";
+    else
+        std::cout << "第一处改动：轨迹之外写入的记录\n";
+    return kBroken;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +154,11 @@ int main(int argc, char** argv) {
         arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
                         arguments.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         break;
+    }
+    if (!arguments.empty() && arguments[0] == "verify") {
+        if (arguments.size() > 2) return usage();
+        return verify(arguments.size() == 2 ? std::optional(arguments[1]) : std::nullopt, config,
+                      argv[0]);
     }
     const bool init = arguments.size() == 1 && arguments[0] == "init";
     const bool copy = arguments.size() == 2 && arguments[0] == "copy";

@@ -114,10 +114,13 @@ private:
     }
 
     bool checkSettlements() {
+        // The order is found by its number: "状态 + 0" keeps SQLite from taking the index of the
+        // states instead, which holds every settled order and made the check read them all again
+        // for each settlement (minutes on a decade of bills).
         store::Query rows(
             database_, "SELECT s.轨迹序号, s.单号, s.结账时间, s.应收, s.实收, s.找零, s.付款方式, "
                        "s.冲销序号, o.金额 FROM 结账记录 s LEFT JOIN 流水 o ON o.单号 = s.单号 "
-                       "AND o.状态 = 1 AND s.冲销序号 IS NULL WHERE s.轨迹序号 >= ?");
+                       "AND o.状态 + 0 = 1 AND s.冲销序号 IS NULL WHERE s.轨迹序号 >= ?");
         rows.bind(from_);
         while (rows.next()) {
             const std::int64_t sequence = rows.integer(0);

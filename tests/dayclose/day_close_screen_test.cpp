@@ -37,6 +37,37 @@ protected:
     std::string lastMessage() const {
         return desktop.messages.empty() ? std::string() : desktop.messages.back().text;
     }
+
+    // An open bill of 30 settled at the checkout at the moment given, as the staff settle one:
+    // its settlement and its payment go on the trail. The page is worked out again after.
+    void settleAtTheCheckout(const std::string& number, const support::CalendarTime& at) {
+        executeSql("INSERT INTO 流水 (单号, 时间, 台号, 人数, 金额, 状态, 操作) VALUES ('" +
+                   number + "', '2022年10月28日12时', '大厅05', 2, 30, 0, '管理员')");
+        desktop.fakeClock.set(at);
+        person(app.mainWindow).clickToolButton("工具条1", 4);
+        testing_support::ScreenDriver checkout = person(app.checkoutScreen);
+        checkout.clickRow("超级列表框_流水", 0);
+        checkout.retype("编辑框_金额", "50");
+        checkout.click("按钮_结账");
+        ASSERT_EQ(lastMessage(), "结账成功！");
+        // Closed as the cashier leaves it, so that the next bill is listed when it opens again.
+        app.checkoutScreen.close();
+        openDayClose();
+        cashier().click("按钮_刷新");
+    }
+    // What the page says of the trail, and whether it says it in red.
+    struct TrailShown {
+        std::string text;
+        bool red = false;
+    };
+    TrailShown trailShown() {
+        const ui::Label& whole = screen().label("标签_轨迹");
+        const ui::Label& broken = screen().label("标签_轨迹改动");
+        EXPECT_NE(whole.visible(), broken.visible()) << "one line about the trail";
+        if (!broken.visible()) return {whole.caption(), false};
+        return {broken.caption(),
+                broken.definition().textColor == std::optional(ui::Color::rgb(0xFF0000))};
+    }
 };
 
 TEST_F(DayCloseScreenTest, ThePageIsCountedTheDrawerComparedAndTheCloseStoredUnderZ1) {
@@ -228,6 +259,62 @@ TEST_F(DayCloseScreenTest, ConfirmingNeedsTheRightToSettleAndExportingTheRightTo
         EXPECT_FALSE(screen().control("按钮_查看").disabled());
         EXPECT_EQ(shown("结账单数"), "2") << "everyone sees the page";
     });
+}
+
+// The bills settled before the program kept its trail (the fixture's two) are not on it; what the
+// checkout settles since is, and each close checks the entries since the one before.
+TEST_F(DayCloseScreenTest, EachCloseChecksTheTrailSinceTheLastOneAndKeepsWhereItEnded) {
+    run([&] {
+        openDayClose();
+        EXPECT_EQ(trailShown().text, "变更轨迹完整，共核对 0 条。");
+        settleAtTheCheckout("20221028170000", {2022, 10, 28, 18, 0, 0});
+        EXPECT_EQ(shown("结账单数"), "3");
+        const TrailShown afterTheDay = trailShown();
+        EXPECT_EQ(afterTheDay.text, "变更轨迹完整，共核对 2 条。");
+        EXPECT_FALSE(afterTheDay.red);
+
+        cashier().type("编辑框_实点现金", "110");
+        cashier().type("编辑框_备用金", "0");
+        desktop.fakeClock.set({2022, 10, 28, 22, 0, 0});
+        cashier().click("按钮_确认日结");
+        ASSERT_EQ(lastMessage(), "日结成功：Z1！");
+        EXPECT_EQ(querySql("SELECT 轨迹序号 FROM 日结 WHERE 序号 = 1"), "2");
+
+        // The next day: yesterday's entries were checked by Z1, today's are checked now.
+        settleAtTheCheckout("20221029120000", {2022, 10, 29, 13, 0, 0});
+        executeSql("UPDATE 变更轨迹 SET 金额 = 1 WHERE 序号 = 1");
+        cashier().click("按钮_刷新");
+        EXPECT_EQ(trailShown().text, "变更轨迹完整，共核对 2 条。");
+        executeSql("UPDATE 变更轨迹 SET 金额 = 1 WHERE 序号 = 4");
+        cashier().click("按钮_刷新");
+        EXPECT_EQ(trailShown().text, "变更轨迹已被改动：第 4 条的内容被改动。");
+    });
+}
+
+TEST_F(DayCloseScreenTest, ASettlementEditedBehindTheProgramsBackIsShownInRedAndTheDayStillCloses) {
+    run([&] {
+        settleAtTheCheckout("20221028170000", {2022, 10, 28, 18, 0, 0});
+        executeSql("UPDATE 结账记录 SET 实收 = 30, 找零 = 0 WHERE 单号 = '20221028170000'");
+        cashier().click("按钮_刷新");
+        const TrailShown broken = trailShown();
+        EXPECT_TRUE(broken.red);
+        EXPECT_EQ(broken.text, "变更轨迹已被改动：单号 20221028170000 的结账与第 1 条不符。");
+
+        // The money is counted as it stands; whoever looks after the data follows the break up.
+        EXPECT_EQ(shown("结账单数"), "3");
+        cashier().type("编辑框_实点现金", "110");
+        cashier().type("编辑框_备用金", "0");
+        desktop.fakeClock.set({2022, 10, 28, 22, 0, 0});
+        cashier().click("按钮_确认日结");
+        EXPECT_EQ(lastMessage(), "日结成功：Z1！");
+
+        // A past page is not what the check is about.
+        cashier().clickRow("超级列表框_日结", 0);
+        cashier().click("按钮_查看");
+        EXPECT_FALSE(screen().label("标签_轨迹").visible());
+        EXPECT_FALSE(screen().label("标签_轨迹改动").visible());
+    });
+    EXPECT_EQ(querySql("SELECT 轨迹序号 FROM 日结"), "2");
 }
 
 } // namespace

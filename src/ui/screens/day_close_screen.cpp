@@ -78,6 +78,13 @@ WindowDef dayCloseScreen() {
     def.add(TransLabel, "透明标签7", frame, {506, 580, 500, 24})
         .withCaption("确认日结后，本次页面存为下一个Z号，并立即备份数据。")
         .withTextColor(Color::rgb(0xFF0000));
+    // The trail of changes since the last close, under everything else: whole in the page's
+    // colour, broken in red; the page beside is counted either way.
+    def.add(TransLabel, "标签_轨迹", frame, {506, 602, 500, 20});
+    def.add(TransLabel, "标签_轨迹改动", frame, {506, 602, 500, 20})
+        .withTextColor(Color::rgb(0xFF0000))
+        .withFont(12, true)
+        .hidden();
     return def;
 }
 
