@@ -50,7 +50,8 @@ void addReopenedRows(ui::ListView::RowBurst& rows, const DayFigures& day) {
     rows.add({"反结账退现金", support::numberText(-day.reopenedCash), "元"});
 }
 
-// What was given off the page's bills by kind and by staff, then the period's 退菜 and 反结账.
+// What was given off the page's bills by kind and by staff, then the period's 退菜 and 反结账,
+// each only when there was any.
 void addAdjustmentRows(ui::ListView::RowBurst& rows, const DayFigures& day) {
     const trail::AdjustmentTotals& adjustments = day.adjustments;
     const auto tallies = [&](std::string_view heading, const std::vector<trail::Tally>& list) {
@@ -61,10 +62,13 @@ void addAdjustmentRows(ui::ListView::RowBurst& rows, const DayFigures& day) {
     };
     tallies("优惠按类别", adjustments.byKind());
     tallies("优惠按人员", adjustments.byStaff());
-    rows.add({tallyItem(adjustments.returned(), "笔"),
-              support::numberText(adjustments.returned().amount), "元"});
-    rows.add({tallyItem(adjustments.reopened(), "单"),
-              support::numberText(adjustments.reopened().amount), "元"});
+    // A day without them keeps its page short enough to be read without scrolling.
+    if (adjustments.returned().count > 0)
+        rows.add({tallyItem(adjustments.returned(), "笔"),
+                  support::numberText(adjustments.returned().amount), "元"});
+    if (adjustments.reopened().count > 0)
+        rows.add({tallyItem(adjustments.reopened(), "单"),
+                  support::numberText(adjustments.reopened().amount), "元"});
 }
 
 // The page's rows: the period and its orders, the ways of paying, the drawer, what is still open

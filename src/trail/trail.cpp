@@ -4,6 +4,9 @@
 #include "store/schema.h"
 #include "support/sha256.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace trail {
 namespace {
 
@@ -13,27 +16,55 @@ namespace entries = store::schema::trail;
 constexpr char kForm[] = "veltrano-trail-1";
 
 void addField(std::string& text, std::string_view field) {
-    text += std::to_string(field.size());
+    char length[24];
+    const auto end = std::to_chars(std::begin(length), std::end(length), field.size()).ptr;
+    text.append(length, end);
     text += ':';
     text += field;
     text += '\n';
+}
+
+void addNumber(std::string& text, std::int64_t number) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    addField(text, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+// The text an entry's hash is taken of: every field with its length, after the form's mark and
+// the previous entry's hash.
+void hashedText(std::string& text, const EntryView& entry) {
+    text.clear();
+    addField(text, kForm);
+    addField(text, entry.previous);
+    addNumber(text, entry.sequence);
+    addField(text, entry.moment);
+    addField(text, entry.who);
+    addField(text, entry.number);
+    addField(text, entry.kind);
+    addNumber(text, entry.amount);
+    addField(text, entry.reason);
+    addField(text, entry.detail);
 }
 
 } // namespace
 
 std::string hashOf(const Entry& entry) {
     std::string text;
-    addField(text, kForm);
-    addField(text, entry.previous);
-    addField(text, std::to_string(entry.sequence));
-    addField(text, entry.moment);
-    addField(text, entry.who);
-    addField(text, entry.number);
-    addField(text, entry.kind);
-    addField(text, std::to_string(entry.amount));
-    addField(text, entry.reason);
-    addField(text, entry.detail);
+    hashedText(text, {entry.sequence, entry.moment, entry.who, entry.number, entry.kind,
+                      entry.amount, entry.reason, entry.detail, entry.previous});
     return support::sha256Hex(text);
+}
+
+bool hashMatches(std::string& scratch, const EntryView& entry, std::string_view hash) {
+    hashedText(scratch, entry);
+    const auto digest = support::sha256Digest(scratch);
+    if (!digest || hash.size() != 2 * digest->size()) return false;
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < digest->size(); ++i)
+        if (hash[2 * i] != kDigits[(*digest)[i] >> 4] ||
+            hash[2 * i + 1] != kDigits[(*digest)[i] & 15])
+            return false;
+    return true;
 }
 
 std::optional<std::int64_t> lastSequence(store::Database& database) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace store {
 class Database;
@@ -45,10 +46,26 @@ struct Entry {
     std::string hash;
 };
 
+// An entry as read, its texts where the reader holds them.
+struct EntryView {
+    std::int64_t sequence = 0;
+    std::string_view moment;
+    std::string_view who;
+    std::string_view number;
+    std::string_view kind;
+    std::int64_t amount = 0;
+    std::string_view reason;
+    std::string_view detail;
+    std::string_view previous;
+};
+
 // The entry's hash: SHA-256 over the previous entry's hash and every field of its own, each
 // with its length, so that no two different entries read alike. Empty when it could not be
 // computed.
 std::string hashOf(const Entry& entry);
+// Whether `hash` is the entry's, worked out in `scratch` (kept by the caller across entries, so
+// that a long chain is checked without an allocation per entry).
+bool hashMatches(std::string& scratch, const EntryView& entry, std::string_view hash);
 
 // Adds the entry after the last one, in the caller's write transaction (which holds the write
 // lock, so that two counters never number two entries alike), filling in its sequence number,

@@ -338,8 +338,10 @@ TEST_P(ReopenTest, AdjustmentsAreListedByKindAndByStaff) {
         for (int row = 0; row < page.rowCount(); ++row)
             rows.push_back(page.cellText(row, 0) + "=" + page.cellText(row, 1));
         for (const char* row : {"优惠按类别=", "　整单减免（1笔）=5", "优惠按人员=",
-                                "　小李（2笔）=5", "退菜（1笔）=6", "反结账（0单）=0"})
+                                "　小李（2笔）=5", "退菜（1笔）=6"})
             EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+        // None reopened: no line says so.
+        EXPECT_EQ(std::find(rows.begin(), rows.end(), "反结账（0单）=0"), rows.end());
     });
 
     store::Database database;
