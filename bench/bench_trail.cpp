@@ -66,7 +66,11 @@ private:
                     std::thread worker([&] {
                         store::Database database;
                         open(database);
-                        *checked = trail::checkChain(database, from);
+                        *checked =
+                            trail::checkChain(database, from, [this](store::Database& other) {
+                                open(other);
+                                return true;
+                            });
                     });
                     worker.join();
                 },

@@ -131,7 +131,11 @@ int verify(const std::optional<std::string>& file, const std::optional<std::stri
     database.WorkOffScreen();
     const auto name = openChecked(database, file, config, argv0);
     if (!name) return kUnread;
-    const trail::ChainCheck check = trail::checkChain(database, 1);
+    // The rows the trail covers are read on a second connection meanwhile.
+    const trail::ChainCheck check = trail::checkChain(database, 1, [&](store::Database& other) {
+        other.WorkOffScreen();
+        return openChecked(other, file, config, argv0).has_value();
+    });
     std::cout << *name << "：" << trail::chainCheckText(check) << '\n';
     if (!check.read) return kUnread;
     if (!check.broken) return kWhole;

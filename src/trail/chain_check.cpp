@@ -136,6 +136,18 @@ private:
                                            "与" + entryName(sequence) + "不符");
     }
 
+    // A row naming an entry written after the check began is left to the next check; one naming
+    // an entry that is not there at all is broken.
+    bool beyondTheCheck(std::int64_t sequence, bool noEntry, std::string_view number,
+                        std::string_view what) {
+        if (sequence <= last_) return false;
+        if (noEntry)
+            part_.findings.found(sequence, "单号 " + std::string(number) + " 的" +
+                                               std::string(what) + "所记的" + entryName(sequence) +
+                                               "不在轨迹中");
+        return true;
+    }
+
     // The row's reversal, read as columns `kind` and `number` of its reversing entry.
     void checkReversal(const store::Query& rows, int reversedBy, int kind, int number,
                        std::string_view rowNumber, std::string_view what) {
@@ -156,11 +168,12 @@ private:
                        "FROM 结账记录 s LEFT JOIN 变更轨迹 t ON t.序号 = s.轨迹序号 "
                        "LEFT JOIN 变更轨迹 r ON r.序号 = s.冲销序号 "
                        "LEFT JOIN 流水 o ON o.单号 = s.单号 AND o.状态 + 0 = 1 "
-                       "AND s.冲销序号 IS NULL WHERE s.轨迹序号 >= ? AND s.轨迹序号 <= ?");
-        rows.bind(from_).bind(last_);
+                       "AND s.冲销序号 IS NULL WHERE s.轨迹序号 >= ?");
+        rows.bind(from_);
         while (rows.next()) {
             const std::int64_t sequence = rows.integer(0);
             const std::string_view number = rows.view(1);
+            if (beyondTheCheck(sequence, rows.isNull(10), number, "结账")) continue;
             part_.covered.settlements.push_back(sequence);
             const std::string detail = settlementDetail(std::string(rows.view(2)), rows.integer(4),
                                                         rows.integer(5), std::string(rows.view(6)));
@@ -181,11 +194,12 @@ private:
                           "p.冲销序号, t.单号, t.类别, t.金额, t.内容, r.类别, r.单号 "
                           "FROM 付款记录 p LEFT JOIN 变更轨迹 t ON t.序号 = p.轨迹序号 "
                           "LEFT JOIN 变更轨迹 r ON r.序号 = p.冲销序号 "
-                          "WHERE p.轨迹序号 >= ? AND p.轨迹序号 <= ?");
-        rows.bind(from_).bind(last_);
+                          "WHERE p.轨迹序号 >= ?");
+        rows.bind(from_);
         while (rows.next()) {
             const std::int64_t sequence = rows.integer(0);
             const std::string_view number = rows.view(1);
+            if (beyondTheCheck(sequence, rows.isNull(8), number, "付款")) continue;
             part_.covered.payments.push_back(sequence);
             const bool same =
                 !rows.isNull(8) && rows.view(8) == kPaid && rows.view(7) == number &&
@@ -202,11 +216,12 @@ private:
                           "SELECT a.轨迹序号, a.单号, a.优惠时间, a.菜品, a.类别, a.数值, a.原因, "
                           "t.单号, t.类别, t.原因, t.内容 FROM 优惠记录 a "
                           "LEFT JOIN 变更轨迹 t ON t.序号 = a.轨迹序号 "
-                          "WHERE a.轨迹序号 >= ? AND a.轨迹序号 <= ?");
-        rows.bind(from_).bind(last_);
+                          "WHERE a.轨迹序号 >= ?");
+        rows.bind(from_);
         while (rows.next()) {
             const std::int64_t sequence = rows.integer(0);
             const std::string_view number = rows.view(1);
+            if (beyondTheCheck(sequence, rows.isNull(8), number, "优惠")) continue;
             part_.covered.adjustments.push_back(sequence);
             const bool same =
                 !rows.isNull(8) && rows.view(8) == rows.view(4) && rows.view(7) == number &&
