@@ -17,8 +17,8 @@ App::App(ui::Desktop& desktop)
       reportsScreen(ui::screens::reportsScreen()), moveTableDialog(ui::screens::moveTableDialog()),
       mergeTablesDialog(ui::screens::mergeTablesDialog()),
       splitOrderDialog(ui::screens::splitOrderDialog()),
-      paymentsDialog(ui::screens::paymentsDialog()),
-      desktop_(desktop) {}
+      paymentsDialog(ui::screens::paymentsDialog()), returnDialog(ui::screens::returnDialog()),
+      cashierSettingsDialog(ui::screens::cashierSettingsDialog()), desktop_(desktop) {}
 
 int App::run() {
     mainWindow.open(desktop_);

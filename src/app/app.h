@@ -78,6 +78,8 @@ public:
     ui::Window mergeTablesDialog;
     ui::Window splitOrderDialog;
     ui::Window paymentsDialog;
+    ui::Window returnDialog;
+    ui::Window cashierSettingsDialog;
 
     // Work of the features beyond the screens: at start once the database is up to date and
     // before the login, and at the end after the main window is gone when the start got that far.

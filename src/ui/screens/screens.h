@@ -21,5 +21,7 @@ WindowDef moveTableDialog();
 WindowDef mergeTablesDialog();
 WindowDef splitOrderDialog();
 WindowDef paymentsDialog();
+WindowDef returnDialog();
+WindowDef cashierSettingsDialog();
 
 } // namespace ui::screens
