@@ -208,7 +208,7 @@ KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::st
         for (const Dish& dish : *dishes) {
             if (!takes(printer, dish.category)) continue;
             if (dish.ordered > dish.sent)
-                added.items.push_back({dish.name, dish.ordered - dish.sent, {}});
+                added.items.push_back({dish.name, dish.ordered - dish.sent});
             if (dish.sent > dish.ordered) {
                 const auto returned = returns->find(dish.name);
                 cancelled.items.push_back(

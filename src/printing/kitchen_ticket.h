@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace printing {
@@ -13,6 +14,9 @@ namespace printing {
 enum class KitchenChange { NewOrder, Added, Cancelled };
 
 struct KitchenItem {
+    KitchenItem(std::string dishName, std::int64_t count, std::string why = {})
+        : dish(std::move(dishName)), quantity(count), reason(std::move(why)) {}
+
     std::string dish;
     std::int64_t quantity = 0;
     std::string reason; // why it was taken back, on a 退菜 ticket; empty: none given
