@@ -14,11 +14,11 @@
 #include "program/program.h"
 #include "qt/platform/ticket_painter.h"
 #include "qt/qt_desktop.h"
-#include "support/text_rules.h"
 #include "sample_restaurant.h"
 #include "step_runner.h"
-#include "store/schema.h"
 #include "stopped_clock.h"
+#include "store/schema.h"
+#include "support/text_rules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -571,10 +571,9 @@ private:
     void giveUp() {
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         veltrano_.endProgram();
-        for (ui::Window* modal :
-             {&veltrano_.cashierSettingsDialog, &veltrano_.userSettingsScreen,
-              &veltrano_.restaurantSettingsScreen,
-              &veltrano_.backupScreen, &veltrano_.printerSettingsScreen, &veltrano_.loginScreen})
+        for (ui::Window* modal : {&veltrano_.cashierSettingsDialog, &veltrano_.userSettingsScreen,
+                                  &veltrano_.restaurantSettingsScreen, &veltrano_.backupScreen,
+                                  &veltrano_.printerSettingsScreen, &veltrano_.loginScreen})
             if (modal->isOpen()) modal->close();
         if (veltrano_.mainWindow.isOpen()) veltrano_.mainWindow.close();
     }
