@@ -216,10 +216,10 @@ bool askWhyIfReturned(app::App& app, const std::string& dish, bool deleting,
         const bool stored = lineTable.FindFirst({{lines::kNumber, number}, {lines::kDish, dish}});
         const std::int64_t before = stored ? lineTable.ReadInt(lines::kQuantity) : 0;
         const auto sent = sentQuantity(action, number, dish);
-        if (!sent || action.failed()) {
-            action.reportFailure(app::kReadFailed);
-            return false;
-        }
+        // Unread (a busy file, a server out of reach), the change goes on and tells its own
+        // failure; should it get through, it finds what it takes back and, without a reason,
+        // refuses.
+        if (!sent || action.failed()) return true;
         if (stored && (deleting || before > 1))
             returned = returnedQuantity(*sent, before, deleting ? 0 : before - 1);
     }
