@@ -5,6 +5,7 @@
 // Usage: render_screens [output directory, default "screens"]
 
 #include "answering_dialogs.h"
+#include "app/action.h"
 #include "app/app.h"
 #include "person.h"
 #include "printing/escpos.h"
@@ -16,6 +17,8 @@
 #include "sample_restaurant.h"
 #include "step_runner.h"
 #include "stopped_clock.h"
+#include "store/schema.h"
+#include "support/text_rules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -117,6 +120,14 @@ private:
             "see the main window", [this] { return announcementShown(); },
             [this] { grab(veltrano_.mainWindow); });
         steps_.add("open a table and order", always, [this] { order(); });
+        steps_.add("ask to take back a drink", always, [this] {
+            markDrinksSent();
+            steps_.letNextStepsIn(
+                [this] { pictures::click(on<QPushButton>(veltrano_.orderScreen, "按钮_数量减")); });
+        });
+        steps_.add(
+            "look at the return", shown(veltrano_.returnDialog), [this] { lookAtTheReturn(); },
+            Taken::InsideTheLoop);
         steps_.add("ask to move the table", always, [this] {
             steps_.letNextStepsIn(
                 [this] { pictures::click(on<QPushButton>(veltrano_.orderScreen, "按钮_换台")); });
@@ -183,6 +194,28 @@ private:
         steps_.add(
             "look at a table and a dish", shown(veltrano_.restaurantSettingsScreen),
             [this] { lookAtTheRestaurant(); }, Taken::InsideTheLoop);
+        steps_.add(
+            "ask for the cashier settings", shown(veltrano_.restaurantSettingsScreen),
+            [this] {
+                steps_.letNextStepsIn([this] {
+                    pictures::click(
+                        on<QPushButton>(veltrano_.restaurantSettingsScreen, "按钮_收银设置"));
+                });
+            },
+            Taken::InsideTheLoop);
+        steps_.add(
+            "look at the cashier settings", shown(veltrano_.cashierSettingsDialog),
+            [this] { lookAtTheCashierSettings(); }, Taken::InsideTheLoop);
+        steps_.add(
+            "close the restaurant settings",
+            [this] {
+                return !isShown(desktop_, veltrano_.cashierSettingsDialog) &&
+                       isShown(desktop_, veltrano_.restaurantSettingsScreen);
+            },
+            [this] {
+                pictures::click(on<QPushButton>(veltrano_.restaurantSettingsScreen, "按钮10"));
+            },
+            Taken::InsideTheLoop);
         steps_.add("open the settings menu", always, [this] { openSettingsMenu(); });
         steps_.add(
             "choose 备份与恢复", popupShown, [] { pictures::choosePopupEntry(text("备份与恢复")); },
@@ -363,6 +396,34 @@ private:
         pictures::click(on<QPushButton>(screen, "按钮3"));
     }
 
+    // The kitchen has had the three drinks of the opened order, as after a 送厨 to a bar printer
+    // (the restaurant in the pictures has no printers): lowering them takes one back.
+    void markDrinksSent() {
+        namespace sent = store::schema::kitchenSent;
+        const ui::ListView& lines = veltrano_.orderScreen.listView("超级列表框_点菜");
+        const int row = lines.selectedRow();
+        if (row < 0) throw std::runtime_error("no line chosen to take back");
+        app::Action write(veltrano_, veltrano_.orderScreen);
+        store::Cursor& table = write.table(sent::kTable);
+        if (!write.beginWrite() || !table.BeginAdd() ||
+            !table.Write(sent::kNumber, openedNumber_.toStdString()) ||
+            !table.Write(sent::kDish, lines.cellText(row, 2)) ||
+            !table.Write(sent::kCategory, lines.cellText(row, 6)) ||
+            !table.Write(sent::kQuantity, support::textToInt(lines.cellText(row, 4))) ||
+            !table.Commit() || !write.commit())
+            throw std::runtime_error("the drinks could not be marked as sent");
+    }
+
+    // The first reason picked for taking back one of the drinks; then called off.
+    void lookAtTheReturn() {
+        const ui::Window& dialog = veltrano_.returnDialog;
+        auto* reasons = on<QComboBox>(dialog, "组合框_原因");
+        if (reasons->count() == 0) throw std::runtime_error("no reason offered");
+        pictures::pick(reasons, reasons->itemText(0));
+        grab(dialog);
+        pictures::click(on<QPushButton>(dialog, "按钮_取消"));
+    }
+
     // The last free table chosen to move to; the move called off, the order staying where it is.
     void lookAtTheMove() {
         const ui::Window& dialog = veltrano_.moveTableDialog;
@@ -442,7 +503,14 @@ private:
         pictures::clickItem(
             bar, QString::fromStdString(menu.itemText(menu.itemCount(mains) - 1, mains)));
         grab(screen);
-        pictures::click(on<QPushButton>(screen, "按钮10"));
+    }
+
+    // 手动抹零 chosen with the usual limit and reasons, before it is saved; then called off.
+    void lookAtTheCashierSettings() {
+        const ui::Window& dialog = veltrano_.cashierSettingsDialog;
+        pictures::pick(on<QComboBox>(dialog, "组合框_抹零方式"), text("手动抹零"));
+        grab(dialog);
+        pictures::click(on<QPushButton>(dialog, "按钮_取消"));
     }
 
     // The page since the last close, with the drawer counted but the close not yet confirmed.
@@ -525,9 +593,9 @@ private:
     void giveUp() {
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         veltrano_.endProgram();
-        for (ui::Window* modal :
-             {&veltrano_.userSettingsScreen, &veltrano_.restaurantSettingsScreen,
-              &veltrano_.backupScreen, &veltrano_.printerSettingsScreen, &veltrano_.loginScreen})
+        for (ui::Window* modal : {&veltrano_.cashierSettingsDialog, &veltrano_.userSettingsScreen,
+                                  &veltrano_.restaurantSettingsScreen, &veltrano_.backupScreen,
+                                  &veltrano_.printerSettingsScreen, &veltrano_.loginScreen})
             if (modal->isOpen()) modal->close();
         if (veltrano_.mainWindow.isOpen()) veltrano_.mainWindow.close();
     }

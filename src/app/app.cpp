@@ -19,7 +19,8 @@ App::App(ui::Desktop& desktop)
       splitOrderDialog(ui::screens::splitOrderDialog()),
       paymentsDialog(ui::screens::paymentsDialog()),
       adjustmentDialog(ui::screens::adjustmentDialog()), reopenDialog(ui::screens::reopenDialog()),
-      desktop_(desktop) {}
+      returnDialog(ui::screens::returnDialog()),
+      cashierSettingsDialog(ui::screens::cashierSettingsDialog()), desktop_(desktop) {}
 
 int App::run() {
     mainWindow.open(desktop_);

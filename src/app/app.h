@@ -80,6 +80,8 @@ public:
     ui::Window paymentsDialog;
     ui::Window adjustmentDialog;
     ui::Window reopenDialog;
+    ui::Window returnDialog;
+    ui::Window cashierSettingsDialog;
 
     // Work of the features beyond the screens: at start once the database is up to date and
     // before the login, and at the end after the main window is gone when the start got that far.

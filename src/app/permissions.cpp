@@ -37,6 +37,8 @@ const std::vector<Gate>& gates() {
          &App::restaurantSettingsScreen,
          {"按钮_菜品分类添加", "按钮_菜品分类修改", "按钮_菜品分类删除", "按钮_菜品添加",
           "按钮_菜品修改", "按钮_菜品删除"}},
+        // The cashier's settings change what a bill comes to, as the dishes' prices do.
+        {Permission::SetDishes, &App::restaurantSettingsScreen, {"按钮_收银设置"}},
     };
     return table;
 }

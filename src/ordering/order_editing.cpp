@@ -1,5 +1,6 @@
 #include "ordering/order_editing.h"
 
+#include "ordering/line_returns.h"
 #include "ordering/order_list.h"
 #include "ordering/order_screen.h"
 #include "ordering/stored_lines.h"
@@ -26,6 +27,7 @@ constexpr char kAmountTooLarge[] = "金额超出范围，请检查！";
 constexpr char kQuantityOne[] = "菜品数量已经为 ‘ 1 ’ ，如还需减少请点击删除按钮！";
 constexpr char kLineGone[] = "此菜品已不在此单中，请核对！";
 constexpr char kDishThere[] = "要添加的菜品已存在，如需增加数量请按 ‘ 数量+ ’ 按钮！";
+constexpr char kSentMeanwhile[] = "此菜已送厨，请重新操作并填写退菜原因！";
 
 // Columns of the order's lines.
 constexpr int kRowNumber = 0;
@@ -154,7 +156,8 @@ Change commitOrderChange(app::Action& action, std::string_view lineFailure,
     }
     if (done) return Change::Done;
     const bool outdated = failure == kOrderClosed || failure == kDishThere ||
-                          failure == kQuantityOne || failure == kLineGone;
+                          failure == kQuantityOne || failure == kLineGone ||
+                          failure == kSentMeanwhile;
     // An order that moved on is no failure of the data: it is a warning, and the order as stored
     // is read and shown after it, a failure to read it told as such.
     if (outdated && !action.failed())
@@ -198,6 +201,58 @@ void showStoredOrder(app::Action& action) {
     numberAndTotalLines(app);
     if (app.checkoutScreen.isOpen()) fillOrderList(action);
     if (!loaded) action.reportFailure(app::kReadFailed);
+}
+
+// Whether lowering or deleting the current order's line of `dish` may go on: a line that takes
+// back what the kitchen has had asks why first (see line_returns.h), with `reason` the answer.
+// Read before the dialog, as stored then; the change looks again inside its transaction.
+bool askWhyIfReturned(app::App& app, const std::string& dish, bool deleting,
+                      const ReturnReasonAsker& ask, std::string& reason) {
+    const std::string number = currentNumber(app);
+    std::int64_t returned = 0;
+    {
+        app::Action action(app, app.orderScreen);
+        store::Cursor& lineTable = action.table(lines::kTable);
+        // A line gone, or already at 1, is refused by the change itself, which tells why.
+        const bool stored = lineTable.FindFirst({{lines::kNumber, number}, {lines::kDish, dish}});
+        const std::int64_t before = stored ? lineTable.ReadInt(lines::kQuantity) : 0;
+        const auto sent = sentQuantity(action, number, dish);
+        // Unread (a busy file, a server out of reach), the change goes on and tells its own
+        // failure; should it get through, it finds what it takes back and, without a reason,
+        // refuses.
+        if (!sent || action.failed()) return true;
+        if (stored && (deleting || before > 1))
+            returned = returnedQuantity(*sent, before, deleting ? 0 : before - 1);
+    }
+    if (returned == 0) return true;
+    const auto asked = ask(dish, returned);
+    if (!asked) return false;
+    reason = *asked;
+    return true;
+}
+
+// Inside the line change's transaction, the line read and about to go from `before` to `after`:
+// what it takes back from the kitchen goes on the trail with the reason asked. Another counter
+// may have sent the dish since the reason was asked for, or not: the quantity is the one stored
+// now, and a line without a reason that now takes something back is refused.
+bool recordAnyReturn(app::Action& change, const std::string& dish, std::int64_t unitPrice,
+                     std::int64_t before, std::int64_t after, const std::string& reason,
+                     std::string_view& failure) {
+    const std::string number = currentNumber(change.app());
+    const auto sent = sentQuantity(change, number, dish);
+    if (!sent) return false;
+    const std::int64_t returned = returnedQuantity(*sent, before, after);
+    if (returned == 0) return true;
+    if (reason.empty()) {
+        failure = kSentMeanwhile;
+        return false;
+    }
+    const auto amount = support::checkedProduct(unitPrice, returned);
+    if (!amount) {
+        failure = kAmountTooLarge;
+        return false;
+    }
+    return recordReturn(change, number, dish, *amount, returned, reason);
 }
 
 void addDish(app::App& app, int group, int item) {
@@ -249,7 +304,7 @@ void addDish(app::App& app, int group, int item) {
 
 // The change is made on the quantity as stored, which another counter may have changed since the
 // list was shown; the list then shows the line as stored.
-void changeQuantity(app::App& app, int by) {
+void changeQuantity(app::App& app, int by, const ReturnReasonAsker& ask) {
     if (noCurrentOrder(app)) return;
     const int row = selectedLine(app);
     if (row < 0) return;
@@ -257,6 +312,8 @@ void changeQuantity(app::App& app, int by) {
 
     // The stored line is the first of the current order with the row's dish name.
     const std::string dish = linesList(app).cellText(row, kDish);
+    std::string reason;
+    if (by < 0 && !askWhyIfReturned(app, dish, false, ask, reason)) return;
     std::int64_t quantity = 0;
     std::int64_t amount = 0;
     app::Action action(app, app.orderScreen);
@@ -281,6 +338,10 @@ void changeQuantity(app::App& app, int by) {
                 failure = kQuantityOne; // another counter took the line down to 1 meanwhile
                 return false;
             }
+            if (by < 0 &&
+                !recordAnyReturn(change, dish, lineTable.ReadInt(lines::kUnitPrice),
+                                 lineTable.ReadInt(lines::kQuantity), *stored, reason, failure))
+                return false;
             quantity = *stored;
             amount = *product;
             if (!lineTable.BeginEdit()) return false;
@@ -299,17 +360,21 @@ void changeQuantity(app::App& app, int by) {
 }
 
 // A line that is not stored (deleted elsewhere) leaves the list all the same.
-void deleteLine(app::App& app) {
+void deleteLine(app::App& app, const ReturnReasonAsker& ask) {
     if (noCurrentOrder(app)) return;
     const int row = selectedLine(app);
     if (row < 0) return;
     const std::string dish = linesList(app).cellText(row, kDish);
+    std::string reason;
+    if (!askWhyIfReturned(app, dish, true, ask, reason)) return;
     app::Action action(app, app.orderScreen);
-    const Change deleted =
-        commitOrderChange(action, "删除菜品失败，请检查！", [&](app::Action& change, auto&) {
+    const Change deleted = commitOrderChange(
+        action, "删除菜品失败，请检查！", [&](app::Action& change, auto& failure) {
             store::Cursor& lineTable = change.table(lines::kTable);
             if (lineTable.FindFirst({{lines::kNumber, currentNumber(app)}, {lines::kDish, dish}}))
-                return lineTable.Delete();
+                return recordAnyReturn(change, dish, lineTable.ReadInt(lines::kUnitPrice),
+                                       lineTable.ReadInt(lines::kQuantity), 0, reason, failure) &&
+                       lineTable.Delete();
             return !change.failed();
         });
     if (deleted != Change::Done) {
@@ -392,9 +457,10 @@ void bindOrderEditing(app::App& app) {
     def.control("卷帘式菜单_点菜").on.itemClicked = [&app](int group, int item) {
         addDish(app, group, item);
     };
-    def.control("按钮_数量加").on.clicked = [&app] { changeQuantity(app, +1); };
-    def.control("按钮_数量减").on.clicked = [&app] { changeQuantity(app, -1); };
-    def.control("按钮_删除").on.clicked = [&app] { deleteLine(app); };
+    const ReturnReasonAsker ask = bindReturnDialog(app);
+    def.control("按钮_数量加").on.clicked = [&app, ask] { changeQuantity(app, +1, ask); };
+    def.control("按钮_数量减").on.clicked = [&app, ask] { changeQuantity(app, -1, ask); };
+    def.control("按钮_删除").on.clicked = [&app, ask] { deleteLine(app, ask); };
     def.control("按钮_切换").on.clicked = [&app] { switchOrder(app); };
 }
 

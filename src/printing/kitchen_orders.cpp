@@ -4,6 +4,8 @@
 #include "printing/printer_settings.h"
 #include "store/query.h"
 #include "support/date_time.h"
+#include "support/text_rules.h"
+#include "trail/trail.h"
 
 #include <algorithm>
 #include <iterator>
@@ -45,6 +47,52 @@ std::optional<std::vector<Dish>> dishesOf(app::Action& action, const std::string
     }
     if (action.failed()) return std::nullopt;
     return dishes;
+}
+
+// One 退菜 of a dish as the trail tells it: how many were taken back, and why.
+struct Return {
+    std::int64_t quantity = 0;
+    std::string reason;
+};
+
+// The order's 退菜 on the trail, dish by dish, oldest first; nothing when they could not be read.
+// An entry's content reads "菜品=…;数量=…", the dish's name possibly holding ";" itself.
+std::optional<std::map<std::string, std::vector<Return>>> returnsOf(app::Action& action,
+                                                                    const std::string& number) {
+    if (!action.openData()) return std::nullopt;
+    std::map<std::string, std::vector<Return>> returns;
+    store::Query entries(action.app().database, "SELECT 内容, 原因 FROM 变更轨迹 "
+                                                "WHERE 单号 = ? AND 类别 = ? ORDER BY 序号");
+    entries.bind(number).bind(std::string_view(trail::kReturned));
+    constexpr std::string_view kDish = "菜品=";
+    constexpr std::string_view kQuantity = ";数量=";
+    while (entries.next()) {
+        const std::string detail = entries.text(0);
+        const std::size_t cut = detail.rfind(kQuantity);
+        if (!detail.starts_with(kDish) || cut == std::string::npos || cut < kDish.size()) continue;
+        const auto quantity = support::digitsValue(detail.substr(cut + kQuantity.size()));
+        if (!quantity) continue;
+        returns[detail.substr(kDish.size(), cut - kDish.size())].push_back(
+            {*quantity, entries.text(1)});
+    }
+    if (action.failed()) return std::nullopt;
+    return returns;
+}
+
+// Why `quantity` of a dish is taken back: the reasons of its latest 退菜 that together make up
+// that quantity, oldest first, each once. The ones before them were told on an earlier ticket.
+std::string returnReason(const std::vector<Return>& returns, std::int64_t quantity) {
+    std::vector<std::string> reasons;
+    for (auto it = returns.rbegin(); it != returns.rend() && quantity > 0; ++it) {
+        quantity -= it->quantity;
+        if (!it->reason.empty() &&
+            std::find(reasons.begin(), reasons.end(), it->reason) == reasons.end())
+            reasons.push_back(it->reason);
+    }
+    std::string text;
+    for (auto it = reasons.rbegin(); it != reasons.rend(); ++it)
+        text += (text.empty() ? "" : "；") + *it;
+    return text;
 }
 
 // Remembers every dish of the order as sent in the quantity ordered now. It runs when the
@@ -130,13 +178,14 @@ KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::st
     app::App& app = action.app();
     const auto printers = readPrinters(action);
     const auto dishes = dishesOf(action, number);
+    const auto returns = returnsOf(action, number);
     std::string table;
     {
         store::Query order(app.database, "SELECT 台号 FROM 流水 WHERE 单号 = ? LIMIT 1");
         order.bind(number);
         if (order.next()) table = order.text(0);
     }
-    if (!printers || !dishes) return KitchenSend::Unreadable;
+    if (!printers || !dishes || !returns) return KitchenSend::Unreadable;
 
     const bool firstSend = std::none_of(dishes->begin(), dishes->end(),
                                         [](const Dish& dish) { return dish.sent > 0; });
@@ -160,8 +209,14 @@ KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::st
             if (!takes(printer, dish.category)) continue;
             if (dish.ordered > dish.sent)
                 added.items.push_back({dish.name, dish.ordered - dish.sent});
-            if (dish.sent > dish.ordered)
-                cancelled.items.push_back({dish.name, dish.sent - dish.ordered});
+            if (dish.sent > dish.ordered) {
+                const auto returned = returns->find(dish.name);
+                cancelled.items.push_back(
+                    {dish.name, dish.sent - dish.ordered,
+                     returned == returns->end()
+                         ? std::string()
+                         : returnReason(returned->second, dish.sent - dish.ordered)});
+            }
         }
         for (KitchenOrder* order : {&added, &cancelled})
             if (!order->items.empty()) jobs.push_back({&printer, std::move(*order)});

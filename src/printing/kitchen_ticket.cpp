@@ -35,6 +35,9 @@ Ticket kitchenTicket(const KitchenOrder& order, int columns) {
              Align::Left, true, true});
         for (std::size_t piece = 1; piece < name.size(); ++piece)
             ticket.lines.push_back({name[piece], Align::Left, true, true});
+        if (!item.reason.empty())
+            for (const std::string& piece : wrapToWidth("原因：" + item.reason, columns))
+                ticket.lines.push_back({piece});
     }
     ticket.lines.push_back({rule});
     return ticket;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace printing {
@@ -13,8 +14,12 @@ namespace printing {
 enum class KitchenChange { NewOrder, Added, Cancelled };
 
 struct KitchenItem {
+    KitchenItem(std::string dishName, std::int64_t count, std::string why = {})
+        : dish(std::move(dishName)), quantity(count), reason(std::move(why)) {}
+
     std::string dish;
     std::int64_t quantity = 0;
+    std::string reason; // why it was taken back, on a 退菜 ticket; empty: none given
 };
 
 struct KitchenOrder {
@@ -27,7 +32,8 @@ struct KitchenOrder {
 };
 
 // The ticket: its kind large ("厨房单", "加菜单", "退菜单"), the table large, then the order, the
-// time and who sent it, and each dish with its quantity at the right.
+// time and who sent it, and each dish with its quantity at the right, a dish taken back with
+// "原因：…" under it.
 Ticket kitchenTicket(const KitchenOrder& order, int columns);
 
 // The notice that an order the kitchen has dishes of changed table: the move large ("换台",

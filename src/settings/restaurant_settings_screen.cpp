@@ -3,6 +3,7 @@
 #include "app/action.h"
 #include "app/permissions.h"
 #include "ordering/order_screen.h"
+#include "settings/cashier_settings_dialog.h"
 #include "settings/menu_settings.h"
 #include "store/schema.h"
 #include "support/text_rules.h"
@@ -128,6 +129,7 @@ void bindRestaurantSettingsScreen(app::App& app) {
     def.control("按钮_餐台删除").on.clicked = [&app] { deleteTable(app); };
     def.control("按钮10").on.clicked = [&app] { app.restaurantSettingsScreen.close(); };
     bindMenuSettings(app);
+    bindCashierSettingsDialog(app);
 }
 
 } // namespace settings

@@ -85,6 +85,12 @@ TEST_F(KitchenTicketsTest, EachPrinterGetsItsCategoriesAndALaterSendOnlyTheDiffe
         counter().click("按钮_数量加");
         counter().click("按钮_数量加");
         selectLine("青岛啤酒");
+        // The beer was sent: taking it back asks why.
+        desktop.onModal = [&, previous = desktop.onModal](ui::Window& window) {
+            if (&window != &app.returnDialog) return previous(window);
+            person(window).pick("组合框_原因", "上错菜");
+            person(window).click("按钮_确定");
+        };
         counter().click("按钮_删除");
         counter().click("按钮_送厨");
         ASSERT_EQ(printers.printed["热菜厨房"].size(), 2u);

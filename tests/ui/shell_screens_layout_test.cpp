@@ -121,6 +121,7 @@ const Expected kRestaurantSettingsScreen[] = {
     {"按钮_菜品修改", Button, "分组框4", 272, 364, 120, 30},
     {"按钮_菜品删除", Button, "分组框4", 272, 404, 120, 30},
     {"透明标签9", TransLabel, "", 19, 528, 600, 16},
+    {"按钮_收银设置", Button, "分组框1", 552, 16, 95, 25},
 };
 
 TEST(ShellScreensLayout, EachScreenHoldsExactlyItsTableInOrder) {

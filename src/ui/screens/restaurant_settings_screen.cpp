@@ -52,6 +52,9 @@ WindowDef restaurantSettingsScreen() {
     def.add(TransLabel, "透明标签9", "", {19, 528, 600, 16})
         .withCaption("修改分类，该分类下的菜品同步修改。删除分类，该分类下的菜品同步删除。")
         .withTextColor(Color::rgb(0xFF0000));
+    // Beyond the described screen, beside 关闭: the cashier's settings (抹零, service charge,
+    // reasons).
+    def.add(Button, "按钮_收银设置", "分组框1", {552, 16, 95, 25}).withCaption("收银设置");
     return def;
 }
 

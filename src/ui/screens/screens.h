@@ -23,5 +23,7 @@ WindowDef splitOrderDialog();
 WindowDef paymentsDialog();
 WindowDef adjustmentDialog();
 WindowDef reopenDialog();
+WindowDef returnDialog();
+WindowDef cashierSettingsDialog();
 
 } // namespace ui::screens
