@@ -43,7 +43,7 @@ Adjustment shownAdjustment(const ui::Window& dialog, const Target& target) {
     Adjustment adjustment;
     adjustment.dish = target.dish;
     adjustment.value = support::digitsValue(dialog.editBox("编辑框_数值").content()).value_or(-1);
-    adjustment.reason = dialog.comboBox("组合框_原因").content();
+    adjustment.reason = support::trimmedSpaces(dialog.comboBox("组合框_原因").content());
     if (way == "折扣") adjustment.kind = line ? trail::kLineDiscount : trail::kBillDiscount;
     if (way == "减免") adjustment.kind = line ? trail::kLineAmountOff : trail::kBillAmountOff;
     if (way == "赠送") {
@@ -172,7 +172,7 @@ void confirm(app::App& app, Target& target) {
         (adjustment.value < 0 || (way == "折扣" && adjustment.value > 100) ||
          (way != "折扣" && adjustment.value == 0)))
         return warn(way == "折扣" ? "请输入0到100之间的折扣（9折填90）！" : "请正确输入金额！");
-    if (support::isBlank(adjustment.reason)) return warn("请选择或输入原因！");
+    if (adjustment.reason.empty()) return warn("请选择或输入原因！");
     if (!support::isGbkText(adjustment.reason)) return warn("原因中有无法保存的字符，请修改！");
 
     const Adjusted adjusted = adjust(app, dialog, target.number, adjustment);

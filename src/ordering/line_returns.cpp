@@ -15,27 +15,6 @@ namespace {
 
 namespace sent = store::schema::kitchenSent;
 
-// Spaces typed around a reason, half- or full-width, are no part of it.
-std::string trimmed(std::string_view text) {
-    constexpr std::string_view kSpaces[] = {" ", "\t", "\r", "\n", "\u3000"};
-    const auto cutOne = [&] {
-        for (const std::string_view space : kSpaces) {
-            if (text.starts_with(space)) {
-                text.remove_prefix(space.size());
-                return true;
-            }
-            if (text.ends_with(space)) {
-                text.remove_suffix(space.size());
-                return true;
-            }
-        }
-        return false;
-    };
-    while (cutOne()) {
-    }
-    return std::string(text);
-}
-
 std::optional<std::string> askReason(app::App& app, std::optional<std::string>& chosen,
                                      const std::string& dish, std::int64_t quantity) {
     if (!app.currentUser.granted(app::ExtraPermission::Void)) {
@@ -87,7 +66,7 @@ ReturnReasonAsker bindReturnDialog(app::App& app) {
     ui::WindowDef& dialog = app.returnDialog.definition();
     dialog.control("按钮_确定").on.clicked = [&app, chosen] {
         ui::Window& window = app.returnDialog;
-        std::string reason = trimmed(window.comboBox("组合框_原因").content());
+        std::string reason = support::trimmedSpaces(window.comboBox("组合框_原因").content());
         if (reason.empty())
             return void(app.message(window, "请选择或输入退菜原因！", ui::kWarningBox));
         *chosen = std::move(reason);

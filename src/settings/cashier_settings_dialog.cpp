@@ -18,34 +18,12 @@ void warn(app::App& app, std::string_view text) {
     app.message(app.cashierSettingsDialog, text, ui::kWarningBox);
 }
 
-// Spaces around a line, half- or full-width, and the carriage return of a typed line end are no
-// part of it.
-std::string trimmed(std::string_view text) {
-    constexpr std::string_view kSpaces[] = {" ", "\t", "\r", "\u3000"};
-    const auto cutOne = [&] {
-        for (const std::string_view space : kSpaces) {
-            if (text.starts_with(space)) {
-                text.remove_prefix(space.size());
-                return true;
-            }
-            if (text.ends_with(space)) {
-                text.remove_suffix(space.size());
-                return true;
-            }
-        }
-        return false;
-    };
-    while (cutOne()) {
-    }
-    return std::string(text);
-}
-
 // One reason a line: blank lines left out, and a reason typed twice offered once.
 std::vector<std::string> reasonsIn(std::string_view text) {
     std::vector<std::string> reasons;
     for (;;) {
         const std::size_t end = text.find('\n');
-        std::string reason = trimmed(text.substr(0, end));
+        std::string reason = support::trimmedSpaces(text.substr(0, end));
         if (!reason.empty() && std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
             reasons.push_back(std::move(reason));
         if (end == std::string_view::npos) break;
@@ -63,7 +41,7 @@ std::string linesOf(const std::vector<std::string>& reasons) {
 
 // A whole number from 0 to `most` typed in the box, nothing for any other text.
 std::optional<std::int64_t> wholeNumberIn(const std::string& typed, std::int64_t most) {
-    const auto value = support::digitsValue(trimmed(typed));
+    const auto value = support::digitsValue(support::trimmedSpaces(typed));
     if (!value || *value > most) return std::nullopt;
     return value;
 }

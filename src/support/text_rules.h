@@ -23,6 +23,9 @@ std::string numberText(long long number);
 // two numbers a row.
 std::string_view numberInto(char (&buffer)[24], long long number);
 
+// The text without the spaces around it: ASCII spaces, tabs, line ends and full-width spaces.
+std::string trimmedSpaces(std::string_view text);
+
 // Nothing is left once every ASCII space and every full-width space (U+3000) is removed.
 bool isBlank(std::string_view text);
 

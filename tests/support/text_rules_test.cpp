@@ -48,6 +48,12 @@ TEST(DigitsValue, OnlyPlainDigitsWithinSixtyFourBitsAreANumber) {
         EXPECT_EQ(support::digitsValue(text), std::nullopt) << text;
 }
 
+TEST(TrimmedSpaces, CutsHalfAndFullWidthSpacesAroundAndKeepsThoseWithin) {
+    EXPECT_EQ(support::trimmedSpaces(" \t\u3000上错菜 了\u3000\r\n"), "上错菜 了");
+    EXPECT_EQ(support::trimmedSpaces("\u3000 \u3000"), "");
+    EXPECT_EQ(support::trimmedSpaces("招待"), "招待");
+}
+
 TEST(CheckedMath, GivesNothingWhereSixtyFourBitsOverflow) {
     using support::checkedDifference;
     using support::checkedProduct;
