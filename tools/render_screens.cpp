@@ -170,6 +170,11 @@ private:
             [this] { lookAtThePayments(); }, Taken::InsideTheLoop);
         steps_.add("look up the month", always, [this] { lookUpTheMonth(); });
         steps_.add("print its receipt", always, [this] { pictureTheReceipt(); });
+        steps_.add("ask to reopen a bill of a free table", always,
+                   [this] { steps_.letNextStepsIn([this] { askToReopen(); }); });
+        steps_.add(
+            "look at the reopening", shown(veltrano_.reopenDialog),
+            [this] { lookAtTheReopening(); }, Taken::InsideTheLoop);
         steps_.add("count the drawer", always, [this] { closeTheDay(); });
         steps_.add("open the business report", always, [this] {
             pictures::chooseToolbarEntry(desktop_, veltrano_.mainWindow, text("营业报表"));
@@ -346,6 +351,35 @@ private:
         pictures::clickRow(orders, settled);
         lookedUpNumber_ = orders->model()->index(settled, 1).data().toString().toStdString();
         grab(screen);
+    }
+
+    // The last settled bill of a table nobody sits at now clicked, and 反结账 pressed; the
+    // records screen's picture keeps the order looked up before.
+    void askToReopen() {
+        const ui::Window& screen = veltrano_.recordsScreen;
+        auto* orders = on<QTableView>(screen, "超级列表框_流水");
+        const QAbstractItemModel* rows = orders->model();
+        QStringList seated;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (rows->index(row, 6).data().toString() != text("已结账"))
+                seated << rows->index(row, 3).data().toString();
+        int chosen = rows->rowCount() - 1;
+        while (chosen >= 0 && (rows->index(chosen, 6).data().toString() != text("已结账") ||
+                               seated.contains(rows->index(chosen, 3).data().toString())))
+            --chosen;
+        if (chosen < 0) throw std::runtime_error("no settled bill of a free table");
+        pictures::clickRow(orders, chosen);
+        pictures::click(on<QPushButton>(screen, "按钮_反结账"));
+    }
+
+    // A reason picked for the bill to reopen; then called off, the bill staying settled.
+    void lookAtTheReopening() {
+        const ui::Window& dialog = veltrano_.reopenDialog;
+        QLineEdit* reason = on<QComboBox>(dialog, "组合框_原因")->lineEdit();
+        if (!reason) throw std::runtime_error("the reason cannot be typed");
+        pictures::typeText(reason, text("客人要求加菜后重新结账"));
+        grab(dialog);
+        pictures::click(on<QPushButton>(dialog, "按钮_取消"));
     }
 
     // The receipt of the order looked up, as an 80 mm printer prints it: built from the
