@@ -2,12 +2,14 @@
 
 #include "store/database.h"
 #include "store/query.h"
-#include "support/sha256.h"
+#include "support/sip_hash.h"
 #include "trail/covered_rows.h"
 #include "trail/trail.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <iterator>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -15,19 +17,55 @@
 namespace trail {
 namespace {
 
+// What an entry covers, as the rows' side claims it: the tables' rows, and the rows reversed.
+enum class Cover : unsigned char { None, Settlement, Payment, Adjustment, Reversal };
+
 bool coversAdjustment(std::string_view kind) {
     return kind == kLineDiscount || kind == kLineAmountOff || kind == kGift ||
            kind == kBillDiscount || kind == kBillAmountOff || kind == kRoundOff;
 }
 
-// An entry that marks rows reversed rather than covering one of its own.
-bool reverses(std::string_view kind) {
-    return kind == kReopened || kind == kPaymentTakenBack;
+Cover coverOf(std::string_view kind) {
+    if (kind == kSettled) return Cover::Settlement;
+    if (kind == kPaid) return Cover::Payment;
+    if (coversAdjustment(kind)) return Cover::Adjustment;
+    if (kind == kReopened || kind == kPaymentTakenBack) return Cover::Reversal;
+    return Cover::None;
 }
 
 std::string entryName(std::int64_t sequence) {
     return "第 " + std::to_string(sequence) + " 条";
 }
+
+// The digest of what an entry says of a row, under the check's own key: both sides put the same
+// fields in, each with its length, so that a row reads as its entry exactly when they agree.
+class Digester {
+public:
+    explicit Digester(const support::SipKey& key) : key_(key) {}
+
+    Digester& field(std::string_view text) {
+        char length[24];
+        const auto end = std::to_chars(std::begin(length), std::end(length), text.size()).ptr;
+        text_.append(length, end);
+        text_ += ':';
+        text_ += text;
+        return *this;
+    }
+    Digester& number(std::int64_t value) {
+        char digits[24];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+        return field(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+    std::uint64_t digest() {
+        const std::uint64_t value = support::sipHash(key_, text_);
+        text_.clear();
+        return value;
+    }
+
+private:
+    const support::SipKey& key_;
+    std::string text_;
+};
 
 // What one part of the check found: the first break, in the chain's order (a row no entry covers
 // counts after every entry).
@@ -47,12 +85,13 @@ private:
     std::optional<Break> broken_;
 };
 
-// The entries whose rows must be there, by the table that holds them: the chain's part lists
-// what its entries cover, the rows' part which entries its rows name.
-struct Covered {
-    std::vector<std::int64_t> settlements;
-    std::vector<std::int64_t> payments;
-    std::vector<std::int64_t> adjustments;
+// Each entry from `from` on, as the chain's part saw it: what it covers and the digests of what it
+// says (a settlement's twice: with its order's total, and without, for a settlement reversed
+// since or an order gone).
+struct EntryDigest {
+    Cover cover = Cover::None;
+    std::uint64_t full = 0;
+    std::uint64_t withoutTotal = 0;
 };
 
 // The chain from `from` to `last`: each entry follows the one before without a gap and carries
@@ -61,12 +100,16 @@ struct ChainPart {
     bool read = false;
     std::int64_t entries = 0;
     Findings findings;
-    Covered covered;
+    std::vector<EntryDigest> digests; // by sequence - from
 };
 
-ChainPart followChain(store::Database& database, std::int64_t from, std::int64_t last) {
+constexpr std::string_view kTotalMark = ";金额=";
+
+ChainPart followChain(store::Database& database, std::int64_t from, std::int64_t last,
+                      const support::SipKey& key) {
     ChainPart part;
     store::FaultWatch watch(database.Faults());
+    part.digests.resize(static_cast<std::size_t>(std::max<std::int64_t>(last - from + 1, 0)));
     std::string previous;
     if (from > 1) {
         store::Query anchor(database, "SELECT 哈希 FROM 变更轨迹 WHERE 序号 = ?");
@@ -82,6 +125,7 @@ ChainPart followChain(store::Database& database, std::int64_t from, std::int64_t
     std::int64_t expected = from;
     bool chained = true;
     std::string scratch;
+    Digester digester(key);
     while (rows.next()) {
         const EntryView entry{rows.integer(0), rows.view(1), rows.view(2),
                               rows.view(3),    rows.view(4), rows.integer(5),
@@ -97,9 +141,27 @@ ChainPart followChain(store::Database& database, std::int64_t from, std::int64_t
         }
         previous.assign(hash);
         ++expected;
-        if (entry.kind == kSettled) part.covered.settlements.push_back(entry.sequence);
-        if (entry.kind == kPaid) part.covered.payments.push_back(entry.sequence);
-        if (coversAdjustment(entry.kind)) part.covered.adjustments.push_back(entry.sequence);
+
+        const Cover cover = coverOf(entry.kind);
+        if (cover == Cover::None || entry.sequence < from || entry.sequence > last) continue;
+        EntryDigest& digest = part.digests[static_cast<std::size_t>(entry.sequence - from)];
+        digest.cover = cover;
+        // A reversal, 反结账 or a payment taken back, is claimed by the rows it reversed with
+        // their order's number.
+        if (cover == Cover::Reversal) {
+            digest.full = digester.number(entry.sequence).field(entry.number).digest();
+            continue;
+        }
+        digester.number(entry.sequence).field(entry.number).field(entry.kind);
+        if (cover != Cover::Adjustment) digester.number(entry.amount);
+        if (cover == Cover::Adjustment) digester.field(entry.reason);
+        digest.full = digester.field(entry.detail).digest();
+        if (cover == Cover::Settlement) {
+            const std::size_t mark = entry.detail.rfind(kTotalMark);
+            digester.number(entry.sequence).field(entry.number).field(entry.kind);
+            digester.number(entry.amount).field(entry.detail.substr(0, mark));
+            digest.withoutTotal = digester.digest();
+        }
     }
     if (chained && expected <= last)
         part.findings.found(expected, entryName(expected) + "已不在轨迹中");
@@ -107,19 +169,29 @@ ChainPart followChain(store::Database& database, std::int64_t from, std::int64_t
     return part;
 }
 
-// The settlements, payments and adjustments the entries from `from` to `last` cover, each read
-// beside its entry: it must still read as the entry says, and one reversed must name the entry
-// that reversed it. Rows written since the trail's first checked entry must each name theirs.
+// A row's claim on an entry: the entry it names (or that reversed it), what it must cover and
+// the digest of what the entry must say.
+struct Claim {
+    std::int64_t sequence = 0;
+    std::uint64_t digest = 0;
+    Cover cover = Cover::None;
+    bool withoutTotal = false;
+};
+
+// The settlements, payments and adjustments, each read on its own (no entry looked up): the
+// claims they make on the entries from `from` on, and rows written since the trail's first
+// checked entry without one.
 struct RowsPart {
     bool read = false;
     Findings findings;
-    Covered covered;
+    std::vector<Claim> claims;
 };
 
-class RowCheck {
+class RowReader {
 public:
-    RowCheck(store::Database& database, std::int64_t from, std::int64_t last)
-        : database_(database), from_(from), last_(last) {}
+    RowReader(store::Database& database, std::int64_t from, std::int64_t last,
+              const support::SipKey& key)
+        : database_(database), from_(from), last_(last), digester_(key) {}
 
     RowsPart run() {
         settlements();
@@ -131,32 +203,25 @@ public:
     }
 
 private:
-    void mismatch(std::int64_t sequence, std::string_view number, std::string_view what) {
-        part_.findings.found(sequence, "单号 " + std::string(number) + " 的" + std::string(what) +
-                                           "与" + entryName(sequence) + "不符");
-    }
-
     // A row naming an entry written after the check began is left to the next check; one naming
     // an entry that is not there at all is broken.
-    bool beyondTheCheck(std::int64_t sequence, bool noEntry, std::string_view number,
-                        std::string_view what) {
+    bool beyondTheCheck(std::int64_t sequence, std::string_view number, std::string_view what) {
         if (sequence <= last_) return false;
-        if (noEntry)
+        store::Query entry(database_, "SELECT 1 FROM 变更轨迹 WHERE 序号 = ?");
+        entry.bind(sequence);
+        if (!entry.next())
             part_.findings.found(sequence, "单号 " + std::string(number) + " 的" +
                                                std::string(what) + "所记的" + entryName(sequence) +
                                                "不在轨迹中");
         return true;
     }
 
-    // The row's reversal, read as columns `kind` and `number` of its reversing entry.
-    void checkReversal(const store::Query& rows, int reversedBy, int kind, int number,
-                       std::string_view rowNumber, std::string_view what) {
-        if (rows.isNull(reversedBy)) return;
-        const std::int64_t by = rows.integer(reversedBy);
+    void claimReversal(const store::Query& rows, int column, std::string_view number) {
+        if (rows.isNull(column)) return;
+        const std::int64_t by = rows.integer(column);
         if (by < from_ || by > last_) return;
-        if (rows.isNull(kind) || !reverses(rows.view(kind)) || rows.view(number) != rowNumber)
-            part_.findings.found(by, "单号 " + std::string(rowNumber) + " 的" + std::string(what) +
-                                         "的冲销没有对应的记录");
+        part_.claims.push_back(
+            {by, digester_.number(by).field(number).digest(), Cover::Reversal, false});
     }
 
     void settlements() {
@@ -164,71 +229,56 @@ private:
         // the states instead, which holds every settled order.
         store::Query rows(
             database_, "SELECT s.轨迹序号, s.单号, s.结账时间, s.应收, s.实收, s.找零, s.付款方式, "
-                       "s.冲销序号, o.金额, t.单号, t.类别, t.金额, t.内容, r.类别, r.单号 "
-                       "FROM 结账记录 s LEFT JOIN 变更轨迹 t ON t.序号 = s.轨迹序号 "
-                       "LEFT JOIN 变更轨迹 r ON r.序号 = s.冲销序号 "
+                       "s.冲销序号, o.金额 FROM 结账记录 s "
                        "LEFT JOIN 流水 o ON o.单号 = s.单号 AND o.状态 + 0 = 1 "
                        "AND s.冲销序号 IS NULL WHERE s.轨迹序号 >= ?");
         rows.bind(from_);
         while (rows.next()) {
             const std::int64_t sequence = rows.integer(0);
             const std::string_view number = rows.view(1);
-            if (beyondTheCheck(sequence, rows.isNull(10), number, "结账")) continue;
-            part_.covered.settlements.push_back(sequence);
-            const std::string detail = settlementDetail(std::string(rows.view(2)), rows.integer(4),
-                                                        rows.integer(5), std::string(rows.view(6)));
-            const std::string_view stored = rows.view(12);
-            const bool same =
-                !rows.isNull(10) && rows.view(10) == kSettled && rows.view(9) == number &&
-                rows.integer(11) == rows.integer(3) &&
-                (rows.isNull(8) ? stored.starts_with(detail + ";金额=")
-                                : stored == detail + ";金额=" + std::to_string(rows.integer(8)));
-            if (!same) mismatch(sequence, number, "结账");
-            checkReversal(rows, 7, 13, 14, number, "结账");
+            if (beyondTheCheck(sequence, number, "结账")) continue;
+            std::string detail = settlementDetail(std::string(rows.view(2)), rows.integer(4),
+                                                  rows.integer(5), std::string(rows.view(6)));
+            const bool withoutTotal = rows.isNull(8);
+            if (!withoutTotal) detail += std::string(kTotalMark) + std::to_string(rows.integer(8));
+            digester_.number(sequence).field(number).field(kSettled).number(rows.integer(3));
+            part_.claims.push_back(
+                {sequence, digester_.field(detail).digest(), Cover::Settlement, withoutTotal});
+            claimReversal(rows, 7, number);
         }
     }
 
     void payments() {
         store::Query rows(database_,
-                          "SELECT p.轨迹序号, p.单号, p.付款时间, p.付款方式, p.金额, p.实收, "
-                          "p.冲销序号, t.单号, t.类别, t.金额, t.内容, r.类别, r.单号 "
-                          "FROM 付款记录 p LEFT JOIN 变更轨迹 t ON t.序号 = p.轨迹序号 "
-                          "LEFT JOIN 变更轨迹 r ON r.序号 = p.冲销序号 "
-                          "WHERE p.轨迹序号 >= ?");
+                          "SELECT 轨迹序号, 单号, 付款时间, 付款方式, 金额, 实收, 冲销序号 "
+                          "FROM 付款记录 WHERE 轨迹序号 >= ?");
         rows.bind(from_);
         while (rows.next()) {
             const std::int64_t sequence = rows.integer(0);
             const std::string_view number = rows.view(1);
-            if (beyondTheCheck(sequence, rows.isNull(8), number, "付款")) continue;
-            part_.covered.payments.push_back(sequence);
-            const bool same =
-                !rows.isNull(8) && rows.view(8) == kPaid && rows.view(7) == number &&
-                rows.integer(9) == rows.integer(4) &&
-                rows.view(10) == paymentDetail(std::string(rows.view(2)), std::string(rows.view(3)),
-                                               rows.integer(5));
-            if (!same) mismatch(sequence, number, "付款");
-            checkReversal(rows, 6, 11, 12, number, "付款");
+            if (beyondTheCheck(sequence, number, "付款")) continue;
+            const std::string detail = paymentDetail(std::string(rows.view(2)),
+                                                     std::string(rows.view(3)), rows.integer(5));
+            digester_.number(sequence).field(number).field(kPaid).number(rows.integer(4));
+            part_.claims.push_back(
+                {sequence, digester_.field(detail).digest(), Cover::Payment, false});
+            claimReversal(rows, 6, number);
         }
     }
 
     void adjustments() {
-        store::Query rows(database_,
-                          "SELECT a.轨迹序号, a.单号, a.优惠时间, a.菜品, a.类别, a.数值, a.原因, "
-                          "t.单号, t.类别, t.原因, t.内容 FROM 优惠记录 a "
-                          "LEFT JOIN 变更轨迹 t ON t.序号 = a.轨迹序号 "
-                          "WHERE a.轨迹序号 >= ?");
+        store::Query rows(database_, "SELECT 轨迹序号, 单号, 优惠时间, 菜品, 类别, 数值, 原因 "
+                                     "FROM 优惠记录 WHERE 轨迹序号 >= ?");
         rows.bind(from_);
         while (rows.next()) {
             const std::int64_t sequence = rows.integer(0);
             const std::string_view number = rows.view(1);
-            if (beyondTheCheck(sequence, rows.isNull(8), number, "优惠")) continue;
-            part_.covered.adjustments.push_back(sequence);
-            const bool same =
-                !rows.isNull(8) && rows.view(8) == rows.view(4) && rows.view(7) == number &&
-                rows.view(9) == rows.view(6) &&
-                rows.view(10) == adjustmentDetail(std::string(rows.view(2)),
-                                                  std::string(rows.view(3)), rows.integer(5));
-            if (!same) mismatch(sequence, number, rows.text(4));
+            if (beyondTheCheck(sequence, number, "优惠")) continue;
+            const std::string detail = adjustmentDetail(std::string(rows.view(2)),
+                                                        std::string(rows.view(3)), rows.integer(5));
+            digester_.number(sequence).field(number).field(rows.view(4)).field(rows.view(6));
+            part_.claims.push_back(
+                {sequence, digester_.field(detail).digest(), Cover::Adjustment, false});
         }
     }
 
@@ -251,18 +301,40 @@ private:
     store::Database& database_;
     std::int64_t from_;
     std::int64_t last_;
+    Digester digester_;
     store::FaultWatch watch_{database_.Faults()};
     RowsPart part_;
 };
 
-// An entry whose row is gone: the row was deleted behind the program's back.
-void findMissing(std::vector<std::int64_t> entries, std::vector<std::int64_t> rows,
-                 std::string_view what, Findings& findings) {
-    std::sort(rows.begin(), rows.end());
-    for (const std::int64_t entry : entries)
-        if (!std::binary_search(rows.begin(), rows.end(), entry))
-            return findings.found(entry,
-                                  entryName(entry) + "记下的" + std::string(what) + "已被删除");
+// The words for a row that does not read as its entry: its order's number, looked up now that
+// something is wrong.
+std::string mismatchText(store::Database& database, const Claim& claim) {
+    const char* sql = "SELECT 单号 FROM 结账记录 WHERE 轨迹序号 = ?";
+    std::string what = "结账";
+    if (claim.cover == Cover::Payment) {
+        sql = "SELECT 单号 FROM 付款记录 WHERE 轨迹序号 = ?";
+        what = "付款";
+    } else if (claim.cover == Cover::Adjustment) {
+        sql = "SELECT 单号 FROM 优惠记录 WHERE 轨迹序号 = ?";
+        what = "优惠";
+    } else if (claim.cover == Cover::Reversal) {
+        return "冲销所记的" + entryName(claim.sequence) + "不是对此单的冲销";
+    }
+    store::Query row(database, sql);
+    row.bind(claim.sequence);
+    const std::string number = row.next() ? row.text(0) : std::string();
+    return "单号 " + number + " 的" + what + "与" + entryName(claim.sequence) + "不符";
+}
+
+const char* coverWords(Cover cover) {
+    switch (cover) {
+    case Cover::Settlement:
+        return "结账";
+    case Cover::Payment:
+        return "付款";
+    default:
+        return "优惠";
+    }
 }
 
 } // namespace
@@ -275,26 +347,55 @@ ChainCheck checkChain(store::Database& database, std::int64_t from,
     // with it, so a connection opened afterwards sees them whatever comes meanwhile.
     const auto last = lastSequence(database);
     if (!last) return check;
+    const support::SipKey key = support::randomSipKey();
 
     RowsPart rows;
     ChainPart chain;
-    store::Database other;
-    if (openAnother && openAnother(other)) {
-        std::thread rowReader([&] { rows = RowCheck(other, from, *last).run(); });
-        chain = followChain(database, from, *last);
+    store::Database forRows;
+    store::Database forSecondHalf;
+    if (*last > from && openAnother && openAnother(forRows) && openAnother(forSecondHalf)) {
+        // Three readers on the two cores of a counter: the rows, and the chain in two halves,
+        // the second anchored on the hash the first ends with.
+        const std::int64_t middle = from + (*last - from) / 2;
+        ChainPart second;
+        std::thread rowReader([&] { rows = RowReader(forRows, from, *last, key).run(); });
+        std::thread secondHalf(
+            [&] { second = followChain(forSecondHalf, middle + 1, *last, key); });
+        chain = followChain(database, from, middle, key);
+        secondHalf.join();
         rowReader.join();
+        chain.read = chain.read && second.read;
+        chain.entries += second.entries;
+        chain.findings.merge(second.findings);
+        chain.digests.insert(chain.digests.end(), second.digests.begin(), second.digests.end());
     } else {
-        chain = followChain(database, from, *last);
-        rows = RowCheck(database, from, *last).run();
+        chain = followChain(database, from, *last, key);
+        rows = RowReader(database, from, *last, key).run();
     }
     check.read = chain.read && rows.read;
     check.entries = chain.entries;
     if (!check.read) return check;
+
     Findings findings = chain.findings;
     findings.merge(rows.findings);
-    findMissing(chain.covered.settlements, rows.covered.settlements, "结账", findings);
-    findMissing(chain.covered.payments, rows.covered.payments, "付款", findings);
-    findMissing(chain.covered.adjustments, rows.covered.adjustments, "优惠", findings);
+    // Each row against the entry it names; then each entry that covers a row against the rows.
+    std::vector<bool> claimed(chain.digests.size());
+    for (const Claim& claim : rows.claims) {
+        if (claim.sequence < from || claim.sequence > *last) continue;
+        const auto at = static_cast<std::size_t>(claim.sequence - from);
+        const EntryDigest& entry = chain.digests[at];
+        const std::uint64_t said = claim.withoutTotal ? entry.withoutTotal : entry.full;
+        if (claim.cover != Cover::Reversal) claimed[at] = true;
+        if (entry.cover != claim.cover || said != claim.digest)
+            findings.found(claim.sequence, mismatchText(database, claim));
+    }
+    for (std::size_t at = 0; at < chain.digests.size(); ++at) {
+        const Cover cover = chain.digests[at].cover;
+        if (cover == Cover::None || cover == Cover::Reversal || claimed[at]) continue;
+        const std::int64_t sequence = from + static_cast<std::int64_t>(at);
+        findings.found(sequence, entryName(sequence) + "记下的" + coverWords(cover) + "已被删除");
+        break;
+    }
     check.broken = findings.broken();
     return check;
 }
