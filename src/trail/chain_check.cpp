@@ -105,6 +105,10 @@ struct ChainPart {
 
 constexpr std::string_view kTotalMark = ";金额=";
 
+// The trail and its rows are read in slices of this many entries, so that a server's answers
+// stay small however long the trail.
+constexpr std::int64_t kSlice = 65536;
+
 ChainPart followChain(store::Database& database, std::int64_t from, std::int64_t last,
                       const support::SipKey& key) {
     ChainPart part;
@@ -119,48 +123,52 @@ ChainPart followChain(store::Database& database, std::int64_t from, std::int64_t
         else
             part.findings.found(from - 1, entryName(from - 1) + "已不在轨迹中");
     }
-    store::Query rows(database, "SELECT 序号, 时间, 操作员, 单号, 类别, 金额, 原因, 内容, 前哈希, "
-                                "哈希 FROM 变更轨迹 WHERE 序号 >= ? AND 序号 <= ? ORDER BY 序号");
-    rows.bind(from).bind(last);
     std::int64_t expected = from;
     bool chained = true;
     std::string scratch;
     Digester digester(key);
-    while (rows.next()) {
-        const EntryView entry{rows.integer(0), rows.view(1), rows.view(2),
-                              rows.view(3),    rows.view(4), rows.integer(5),
-                              rows.view(6),    rows.view(7), rows.view(8)};
-        const std::string_view hash = rows.view(9);
-        ++part.entries;
-        if (chained && entry.sequence != expected) {
-            part.findings.found(expected, entryName(expected) + "已不在轨迹中");
-            chained = false;
-        } else if (chained && (entry.previous != previous || !hashMatches(scratch, entry, hash))) {
-            part.findings.found(entry.sequence, entryName(entry.sequence) + "的内容被改动");
-            chained = false;
-        }
-        previous.assign(hash);
-        ++expected;
+    for (std::int64_t low = from; low <= last; low += kSlice) {
+        store::Query rows(database, "SELECT 序号, 时间, 操作员, 单号, 类别, 金额, 原因, 内容, "
+                                    "前哈希, 哈希 FROM 变更轨迹 WHERE 序号 >= ? AND 序号 <= ? "
+                                    "ORDER BY 序号");
+        rows.bind(low).bind(std::min(last, low + kSlice - 1));
+        while (rows.next()) {
+            const EntryView entry{rows.integer(0), rows.view(1), rows.view(2),
+                                  rows.view(3),    rows.view(4), rows.integer(5),
+                                  rows.view(6),    rows.view(7), rows.view(8)};
+            const std::string_view hash = rows.view(9);
+            ++part.entries;
+            if (chained && entry.sequence != expected) {
+                part.findings.found(expected, entryName(expected) + "已不在轨迹中");
+                chained = false;
+            } else if (chained &&
+                       (entry.previous != previous || !hashMatches(scratch, entry, hash))) {
+                part.findings.found(entry.sequence, entryName(entry.sequence) + "的内容被改动");
+                chained = false;
+            }
+            previous.assign(hash);
+            ++expected;
 
-        const Cover cover = coverOf(entry.kind);
-        if (cover == Cover::None || entry.sequence < from || entry.sequence > last) continue;
-        EntryDigest& digest = part.digests[static_cast<std::size_t>(entry.sequence - from)];
-        digest.cover = cover;
-        // A reversal, 反结账 or a payment taken back, is claimed by the rows it reversed with
-        // their order's number.
-        if (cover == Cover::Reversal) {
-            digest.full = digester.number(entry.sequence).field(entry.number).digest();
-            continue;
-        }
-        digester.number(entry.sequence).field(entry.number).field(entry.kind);
-        if (cover != Cover::Adjustment) digester.number(entry.amount);
-        if (cover == Cover::Adjustment) digester.field(entry.reason);
-        digest.full = digester.field(entry.detail).digest();
-        if (cover == Cover::Settlement) {
-            const std::size_t mark = entry.detail.rfind(kTotalMark);
+            const Cover cover = coverOf(entry.kind);
+            if (cover == Cover::None || entry.sequence < from || entry.sequence > last) continue;
+            EntryDigest& digest = part.digests[static_cast<std::size_t>(entry.sequence - from)];
+            digest.cover = cover;
+            // A reversal, 反结账 or a payment taken back, is claimed by the rows it reversed with
+            // their order's number.
+            if (cover == Cover::Reversal) {
+                digest.full = digester.number(entry.sequence).field(entry.number).digest();
+                continue;
+            }
             digester.number(entry.sequence).field(entry.number).field(entry.kind);
-            digester.number(entry.amount).field(entry.detail.substr(0, mark));
-            digest.withoutTotal = digester.digest();
+            if (cover != Cover::Adjustment) digester.number(entry.amount);
+            if (cover == Cover::Adjustment) digester.field(entry.reason);
+            digest.full = digester.field(entry.detail).digest();
+            if (cover == Cover::Settlement) {
+                const std::size_t mark = entry.detail.rfind(kTotalMark);
+                digester.number(entry.sequence).field(entry.number).field(entry.kind);
+                digester.number(entry.amount).field(entry.detail.substr(0, mark));
+                digest.withoutTotal = digester.digest();
+            }
         }
     }
     if (chained && expected <= last)
@@ -216,6 +224,20 @@ private:
         return true;
     }
 
+    // Each row naming an entry from `from` on, read in slices of the sequence; the last slice
+    // takes what came after the check began.
+    void inSlices(const char* sql, const std::function<void(const store::Query&)>& row) {
+        const auto slice = [&](std::int64_t low, std::int64_t high) {
+            store::Query rows(database_, sql);
+            rows.bind(low).bind(high);
+            while (rows.next())
+                row(rows);
+        };
+        for (std::int64_t low = from_; low <= last_; low += kSlice)
+            slice(low, std::min(last_, low + kSlice - 1));
+        slice(std::max(from_, last_ + 1), LLONG_MAX);
+    }
+
     void claimReversal(const store::Query& rows, int column, std::string_view number) {
         if (rows.isNull(column)) return;
         const std::int64_t by = rows.integer(column);
@@ -227,59 +249,57 @@ private:
     void settlements() {
         // The order is found by its number: "状态 + 0" keeps SQLite from taking the index of
         // the states instead, which holds every settled order.
-        store::Query rows(
-            database_, "SELECT s.轨迹序号, s.单号, s.结账时间, s.应收, s.实收, s.找零, s.付款方式, "
-                       "s.冲销序号, o.金额 FROM 结账记录 s "
-                       "LEFT JOIN 流水 o ON o.单号 = s.单号 AND o.状态 + 0 = 1 "
-                       "AND s.冲销序号 IS NULL WHERE s.轨迹序号 >= ?");
-        rows.bind(from_);
-        while (rows.next()) {
-            const std::int64_t sequence = rows.integer(0);
-            const std::string_view number = rows.view(1);
-            if (beyondTheCheck(sequence, number, "结账")) continue;
-            std::string detail = settlementDetail(std::string(rows.view(2)), rows.integer(4),
-                                                  rows.integer(5), std::string(rows.view(6)));
-            const bool withoutTotal = rows.isNull(8);
-            if (!withoutTotal) detail += std::string(kTotalMark) + std::to_string(rows.integer(8));
-            digester_.number(sequence).field(number).field(kSettled).number(rows.integer(3));
-            part_.claims.push_back(
-                {sequence, digester_.field(detail).digest(), Cover::Settlement, withoutTotal});
-            claimReversal(rows, 7, number);
-        }
+        inSlices(
+            "SELECT s.轨迹序号, s.单号, s.结账时间, s.应收, s.实收, s.找零, s.付款方式, "
+            "s.冲销序号, o.金额 FROM 结账记录 s "
+            "LEFT JOIN 流水 o ON o.单号 = s.单号 AND o.状态 + 0 = 1 "
+            "AND s.冲销序号 IS NULL WHERE s.轨迹序号 >= ? AND s.轨迹序号 <= ?",
+            [&](const store::Query& rows) {
+                const std::int64_t sequence = rows.integer(0);
+                const std::string_view number = rows.view(1);
+                if (beyondTheCheck(sequence, number, "结账")) return;
+                std::string detail = settlementDetail(std::string(rows.view(2)), rows.integer(4),
+                                                      rows.integer(5), std::string(rows.view(6)));
+                const bool withoutTotal = rows.isNull(8);
+                if (!withoutTotal)
+                    detail += std::string(kTotalMark) + std::to_string(rows.integer(8));
+                digester_.number(sequence).field(number).field(kSettled).number(rows.integer(3));
+                part_.claims.push_back(
+                    {sequence, digester_.field(detail).digest(), Cover::Settlement, withoutTotal});
+                claimReversal(rows, 7, number);
+            });
     }
 
     void payments() {
-        store::Query rows(database_,
-                          "SELECT 轨迹序号, 单号, 付款时间, 付款方式, 金额, 实收, 冲销序号 "
-                          "FROM 付款记录 WHERE 轨迹序号 >= ?");
-        rows.bind(from_);
-        while (rows.next()) {
-            const std::int64_t sequence = rows.integer(0);
-            const std::string_view number = rows.view(1);
-            if (beyondTheCheck(sequence, number, "付款")) continue;
-            const std::string detail = paymentDetail(std::string(rows.view(2)),
-                                                     std::string(rows.view(3)), rows.integer(5));
-            digester_.number(sequence).field(number).field(kPaid).number(rows.integer(4));
-            part_.claims.push_back(
-                {sequence, digester_.field(detail).digest(), Cover::Payment, false});
-            claimReversal(rows, 6, number);
-        }
+        inSlices("SELECT 轨迹序号, 单号, 付款时间, 付款方式, 金额, 实收, 冲销序号 "
+                 "FROM 付款记录 WHERE 轨迹序号 >= ? AND 轨迹序号 <= ?",
+                 [&](const store::Query& rows) {
+                     const std::int64_t sequence = rows.integer(0);
+                     const std::string_view number = rows.view(1);
+                     if (beyondTheCheck(sequence, number, "付款")) return;
+                     const std::string detail = paymentDetail(
+                         std::string(rows.view(2)), std::string(rows.view(3)), rows.integer(5));
+                     digester_.number(sequence).field(number).field(kPaid).number(rows.integer(4));
+                     part_.claims.push_back(
+                         {sequence, digester_.field(detail).digest(), Cover::Payment, false});
+                     claimReversal(rows, 6, number);
+                 });
     }
 
     void adjustments() {
-        store::Query rows(database_, "SELECT 轨迹序号, 单号, 优惠时间, 菜品, 类别, 数值, 原因 "
-                                     "FROM 优惠记录 WHERE 轨迹序号 >= ?");
-        rows.bind(from_);
-        while (rows.next()) {
-            const std::int64_t sequence = rows.integer(0);
-            const std::string_view number = rows.view(1);
-            if (beyondTheCheck(sequence, number, "优惠")) continue;
-            const std::string detail = adjustmentDetail(std::string(rows.view(2)),
-                                                        std::string(rows.view(3)), rows.integer(5));
-            digester_.number(sequence).field(number).field(rows.view(4)).field(rows.view(6));
-            part_.claims.push_back(
-                {sequence, digester_.field(detail).digest(), Cover::Adjustment, false});
-        }
+        inSlices(
+            "SELECT 轨迹序号, 单号, 优惠时间, 菜品, 类别, 数值, 原因 "
+            "FROM 优惠记录 WHERE 轨迹序号 >= ? AND 轨迹序号 <= ?",
+            [&](const store::Query& rows) {
+                const std::int64_t sequence = rows.integer(0);
+                const std::string_view number = rows.view(1);
+                if (beyondTheCheck(sequence, number, "优惠")) return;
+                const std::string detail = adjustmentDetail(
+                    std::string(rows.view(2)), std::string(rows.view(3)), rows.integer(5));
+                digester_.number(sequence).field(number).field(rows.view(4)).field(rows.view(6));
+                part_.claims.push_back(
+                    {sequence, digester_.field(detail).digest(), Cover::Adjustment, false});
+            });
     }
 
     void unlinked() {
