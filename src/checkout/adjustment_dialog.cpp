@@ -199,6 +199,8 @@ void showOrderDue(app::App& app) {
     const std::string number = screen.label("标签_单号").caption();
     if (number.empty()) return screen.label("标签_优惠").setCaption("");
     app::Action action(app, screen);
+    const auto differs = mayDifferFromTotal(action, number);
+    if (!differs || !*differs) return screen.label("标签_优惠").setCaption("");
     const auto bill = readBill(action, number);
     const DueCheck due = bill ? dueOfBill(*bill) : DueCheck{};
     screen.label("标签_优惠").setCaption(due.due ? dueText(*due.due) : "");

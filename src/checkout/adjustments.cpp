@@ -76,6 +76,17 @@ std::optional<StoredBill> readBill(app::Action& action, const std::string& numbe
     return bill;
 }
 
+std::optional<bool> mayDifferFromTotal(app::Action& action, const std::string& number) {
+    if (!action.openData()) return std::nullopt;
+    store::Query asked(action.app().database,
+                       std::string("SELECT (SELECT COUNT(*) FROM 优惠记录 WHERE 单号 = ? AND "
+                                   "失效序号 IS NULL), (SELECT 值 FROM 程序设置 WHERE 名称 = '") +
+                           app::kServiceChargeSetting + "')");
+    asked.bind(number);
+    if (!asked.next() || action.failed()) return std::nullopt;
+    return asked.integer(0) > 0 || support::textToInt(asked.text(1)) > 0;
+}
+
 DueCheck dueOfBill(const StoredBill& bill) {
     std::vector<AdjustedLine> lines;
     std::int64_t inLines = 0;

@@ -44,6 +44,11 @@ struct StoredBill {
 std::optional<StoredBill> readBill(app::Action& action, const std::string& number,
                                    std::optional<std::int64_t> total = std::nullopt);
 
+// Whether anything may stand between the order's total and its due, an adjustment or a service
+// charge, asked in one read: the order screen asks it at every line change, and reads the whole
+// bill only when it must. Nothing when it could not be read.
+std::optional<bool> mayDifferFromTotal(app::Action& action, const std::string& number);
+
 // The bill's due, from its gross total through its adjustments and service charge. A total that
 // differs from its lines' sum counts as it is, the difference taking no line's adjustment; one
 // below its lines' sum with anything to adjust is refused.
