@@ -84,8 +84,8 @@ public:
     virtual bool change() = 0;
     virtual bool isNull(int column) const = 0;
     virtual std::int64_t integer(int column) const = 0;
-    // Empty when GBK cannot hold the text; good until the next step.
-    virtual std::string_view text(int column) const = 0;
+    // The bytes stored, good until the next step.
+    virtual std::string_view bytes(int column) const = 0;
 };
 
 // One engine holding the data: a file's or a server's. The database object picks it when the

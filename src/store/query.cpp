@@ -1,6 +1,7 @@
 #include "store/query.h"
 
 #include "store/database.h"
+#include "support/gbk.h"
 
 namespace store {
 
@@ -40,11 +41,16 @@ std::int64_t Query::integer(int column) const {
 }
 
 std::string Query::text(int column) const {
-    return std::string(statement_->text(column));
+    return std::string(view(column));
 }
 
 std::string_view Query::view(int column) const {
-    return statement_->text(column);
+    const std::string_view value = statement_->bytes(column);
+    return support::isGbkText(value) ? value : std::string_view();
+}
+
+std::string_view Query::bytes(int column) const {
+    return statement_->bytes(column);
 }
 
 } // namespace store

@@ -38,6 +38,10 @@ public:
     // The same text where the engine holds it, good until the next step: a read of many rows
     // copies only what it keeps.
     std::string_view view(int column) const;
+    // The bytes stored, whether GBK holds them or not, good until the next step: for a check
+    // that compares them with what the program wrote, where a text read as empty would only
+    // cost time.
+    std::string_view bytes(int column) const;
 
 private:
     std::unique_ptr<StatementEngine> statement_;

@@ -2,7 +2,6 @@
 
 #include "store/server_cursor.h"
 #include "store/server_session.h"
-#include "support/gbk.h"
 
 namespace store {
 namespace {
@@ -52,9 +51,8 @@ std::int64_t ServerQuery::integer(int column) const {
     return serverInteger(rows_->value(row_, column));
 }
 
-std::string_view ServerQuery::text(int column) const {
-    const std::string_view value = rows_->value(row_, column);
-    return support::isGbkText(value) ? value : std::string_view();
+std::string_view ServerQuery::bytes(int column) const {
+    return rows_->value(row_, column);
 }
 
 } // namespace store

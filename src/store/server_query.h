@@ -25,7 +25,7 @@ public:
     bool change() override;
     bool isNull(int column) const override;
     std::int64_t integer(int column) const override;
-    std::string_view text(int column) const override;
+    std::string_view bytes(int column) const override;
 
 private:
     std::shared_ptr<ServerSession> session_;

@@ -60,6 +60,14 @@ int userVersion(sqlite3* handle) {
     return version;
 }
 
+// SQLite counts the memory it holds under one lock for the whole process, which the readers of a
+// long check on several threads would take turns at; nothing here reads the count. Set before
+// SQLite starts, that is before the first connection: later it is refused, and nothing changes.
+void countNoMemory() {
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    static_cast<void>(once);
+}
+
 } // namespace
 
 struct SqliteEngine::IdleConnection {
@@ -69,7 +77,9 @@ struct SqliteEngine::IdleConnection {
     FileStamp stamp;
 };
 
-SqliteEngine::SqliteEngine(std::shared_ptr<FaultLog> faults) : faults_(std::move(faults)) {}
+SqliteEngine::SqliteEngine(std::shared_ptr<FaultLog> faults) : faults_(std::move(faults)) {
+    countNoMemory();
+}
 
 SqliteEngine::~SqliteEngine() {
     close();

@@ -1,7 +1,6 @@
 #include "store/sqlite_query.h"
 
 #include "store/sqlite_connection.h"
-#include "support/gbk.h"
 
 #include <sqlite3.h>
 
@@ -59,13 +58,11 @@ std::int64_t SqliteQuery::integer(int column) const {
     return sqlite3_column_int64(statement_.get(), column);
 }
 
-std::string_view SqliteQuery::text(int column) const {
+std::string_view SqliteQuery::bytes(int column) const {
     const auto* bytes =
         reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
     if (!bytes) return {};
-    const std::string_view value(
-        bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column)));
-    return support::isGbkText(value) ? value : std::string_view();
+    return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column))};
 }
 
 } // namespace store
