@@ -168,18 +168,23 @@ void checkDatabase(SqliteFile& db, const bench::HistorySize& size,
 }
 
 #ifdef VELTRANO_BENCH_TRAIL
-// Every settlement and its payment on the trail, one bill in ten adjusted first, each close
-// keeping the trail's last entry at its moment; and the program's own check finds it whole.
+// Every settlement with its payment on the trail under one entry, one bill in ten adjusted first,
+// each close keeping the trail's last entry at its moment; and the program's own check finds it
+// whole.
 void checkTrail(SqliteFile& db, const std::filesystem::path& file,
                 const bench::WrittenHistory& written) {
     if (!bench::schemaKeepsTrail(db)) return;
     expectCount(db, "entries", "SELECT COUNT(*) FROM 变更轨迹", written.trailEntries);
     expectCount(db, "entries", "SELECT COUNT(*) FROM 变更轨迹",
-                2 * written.settlements + written.adjustments);
+                written.settlements + written.adjustments);
     expectCount(db, "adjusted bills", "SELECT COUNT(*) FROM 优惠记录", written.settlements / 10);
     expectCount(db, "settlements not on the trail",
                 "SELECT COUNT(*) FROM 结账记录 WHERE 轨迹序号 IS NULL", 0);
     expectCount(db, "payments", "SELECT COUNT(*) FROM 付款记录", written.settlements);
+    expectCount(db, "payments under an entry other than their settlement's",
+                "SELECT COUNT(*) FROM 付款记录 p WHERE NOT EXISTS (SELECT 1 FROM 结账记录 s "
+                "WHERE s.单号 = p.单号 AND s.轨迹序号 = p.轨迹序号)",
+                0);
     expectCount(db, "closes without the trail's last entry",
                 "SELECT COUNT(*) FROM 日结 WHERE 轨迹序号 IS NULL", 0);
     store::Database database;

@@ -63,19 +63,17 @@ long long TrailWriter::settle(const Bill& bill, bool adjusted) {
         adjustmentInsert_.run();
         ++adjustments_;
     }
+    // Paid in one payment at the checkout: one entry covers the settlement and its payment.
     const long long settlement = append(
-        bill.settledAt, bill.who, bill.number, trail::kSettled, bill.due, "",
+        bill.settledAt, bill.who, bill.number, trail::kSettledAndPaid, bill.due, "",
         trail::settlementDetail(bill.settledAt, bill.received, bill.change, bill.way, bill.gross));
-    const long long payment =
-        append(bill.settledAt, bill.who, bill.number, trail::kPaid, bill.due, "",
-               trail::paymentDetail(bill.settledAt, bill.way, bill.received));
     paymentInsert_.bind(1, bill.number);
     paymentInsert_.bind(2, bill.settledAt);
     paymentInsert_.bind(3, bill.way);
     paymentInsert_.bind(4, bill.due);
     paymentInsert_.bind(5, bill.received);
     paymentInsert_.bind(6, bill.who);
-    paymentInsert_.bind(7, payment);
+    paymentInsert_.bind(7, settlement);
     paymentInsert_.run();
     return settlement;
 }

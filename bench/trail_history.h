@@ -12,8 +12,8 @@ bool schemaKeepsTrail(SqliteFile& db);
 
 // The trail the program writes as the history's bills are settled: one order in ten adjusted
 // first (a row of 优惠记录 and its entry), then every settlement and its one payment (a row of
-// 付款记录), each row naming its entry and each entry chained to the one before, as trail::append
-// chains them. The adjustments' amounts are not taken off the bills: the check reads an
+// 付款记录) under one entry, as the checkout settles a bill paid one way; each row names its entry
+// and each entry is chained to the one before, as trail::append chains them. The adjustments' amounts are not taken off the bills: the check reads an
 // adjustment against its own entry, and the history's figures stay those of the other sizes'
 // checks and harnesses.
 class TrailWriter {

@@ -189,8 +189,9 @@ void settle(app::App& app) {
                 failed = !bill || !started || !settlement ||
                          !storeSettlement(write, orderTable, *settlement,
                                           paymentRemark(received, settlement->change) +
-                                              screen.editBox("编辑框_备注文本").content()) ||
-                         !storePayment(write, number, payment) || !write.commit();
+                                              screen.editBox("编辑框_备注文本").content(),
+                                          &payment) ||
+                         !write.commit();
                 settled = !failed;
             }
         }

@@ -28,9 +28,24 @@ std::optional<std::vector<Payment>> storedPayments(app::Action& action, const st
     return payments;
 }
 
+namespace {
+
+// A payment's row naming the entry that covers it, written at `moment`.
+bool storePaymentRow(app::Action& write, const std::string& number, const Payment& payment,
+                     const std::string& moment, std::int64_t entry) {
+    store::Cursor& table = write.table(paid::kTable);
+    return table.IsOpen() && table.BeginAdd() && table.Write(paid::kNumber, number) &&
+           table.Write(paid::kMoment, moment) && table.Write(paid::kWay, payment.way) &&
+           table.Write(paid::kAmount, payment.amount) &&
+           table.Write(paid::kReceived, payment.received) &&
+           table.Write(paid::kOperator, write.app().currentUser.name) &&
+           table.Write(paid::kTrailEntry, entry) && table.Commit();
+}
+
+} // namespace
+
 bool storePayment(app::Action& write, const std::string& number, const Payment& payment) {
-    app::App& app = write.app();
-    const std::string moment = support::sortableMoment(app.desktop().clock().now());
+    const std::string moment = support::sortableMoment(write.app().desktop().clock().now());
     trail::Entry entry;
     entry.moment = moment;
     entry.number = number;
@@ -38,13 +53,7 @@ bool storePayment(app::Action& write, const std::string& number, const Payment& 
     entry.amount = payment.amount;
     entry.detail = trail::paymentDetail(moment, payment.way, payment.received);
     const auto covered = app::recordOnTrail(write, entry);
-    store::Cursor& table = write.table(paid::kTable);
-    return covered && table.IsOpen() && table.BeginAdd() && table.Write(paid::kNumber, number) &&
-           table.Write(paid::kMoment, moment) && table.Write(paid::kWay, payment.way) &&
-           table.Write(paid::kAmount, payment.amount) &&
-           table.Write(paid::kReceived, payment.received) &&
-           table.Write(paid::kOperator, app.currentUser.name) &&
-           table.Write(paid::kTrailEntry, *covered) && table.Commit();
+    return covered && storePaymentRow(write, number, payment, moment, *covered);
 }
 
 std::string paymentRemark(const std::string& received, std::int64_t change) {
@@ -66,7 +75,7 @@ std::optional<Settlement> settlementOf(const std::string& number, std::int64_t d
 }
 
 bool storeSettlement(app::Action& write, store::Cursor& order, const Settlement& settlement,
-                     const std::string& remark) {
+                     const std::string& remark, const Payment* onlyPayment) {
     namespace settled = store::schema::settlements;
     const std::int64_t gross = order.ReadInt(orders::kAmount);
     if (!order.BeginEdit() || !order.Write(orders::kState, orders::kSettled) ||
@@ -78,7 +87,7 @@ bool storeSettlement(app::Action& write, store::Cursor& order, const Settlement&
     trail::Entry entry;
     entry.moment = moment;
     entry.number = settlement.number;
-    entry.kind = trail::kSettled;
+    entry.kind = onlyPayment ? trail::kSettledAndPaid : trail::kSettled;
     entry.amount = settlement.due;
     entry.detail = trail::settlementDetail(moment, settlement.received, settlement.change,
                                            settlement.way, gross);
@@ -92,7 +101,9 @@ bool storeSettlement(app::Action& write, store::Cursor& order, const Settlement&
            table.Write(settled::kChange, settlement.change) &&
            table.Write(settled::kWay, settlement.way) &&
            table.Write(settled::kOperator, app.currentUser.name) &&
-           table.Write(settled::kTrailEntry, *covered) && table.Commit();
+           table.Write(settled::kTrailEntry, *covered) && table.Commit() &&
+           (!onlyPayment ||
+            storePaymentRow(write, settlement.number, *onlyPayment, moment, *covered));
 }
 
 void refreshAfterSettling(app::Action& action) {

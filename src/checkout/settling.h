@@ -13,7 +13,7 @@ namespace checkout {
 // read. Within the caller's action (a write's, when the payments decide what it writes).
 std::optional<std::vector<Payment>> storedPayments(app::Action& action, const std::string& number);
 
-// A payment's row, written in the caller's write transaction.
+// A payment's row with its entry on the trail, written in the caller's write transaction.
 bool storePayment(app::Action& write, const std::string& number, const Payment& payment);
 
 // How a bill was settled: its due, what was handed over in all, the change and the way.
@@ -31,9 +31,10 @@ std::optional<Settlement> settlementOf(const std::string& number, std::int64_t d
                                        const std::vector<Payment>& payments);
 
 // The order the cursor stands on settled, with its remark (the account of the money, then the
-// cashier's own), and its settlement row, in the caller's write transaction.
+// cashier's own), and its settlement row, in the caller's write transaction. Given the one
+// payment that settles it, that payment's row too, both under one entry of the trail.
 bool storeSettlement(app::Action& write, store::Cursor& order, const Settlement& settlement,
-                     const std::string& remark);
+                     const std::string& remark, const Payment* onlyPayment = nullptr);
 
 // The account of the money a settled order's remark starts with: what was received and the
 // change, as typed.

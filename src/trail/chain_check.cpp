@@ -4,11 +4,13 @@
 #include "store/query.h"
 #include "support/sip_hash.h"
 #include "trail/covered_rows.h"
+#include "trail/order_totals.h"
 #include "trail/trail.h"
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <future>
 #include <iterator>
 #include <string_view>
 #include <thread>
@@ -26,7 +28,7 @@ bool coversAdjustment(std::string_view kind) {
 }
 
 Cover coverOf(std::string_view kind) {
-    if (kind == kSettled) return Cover::Settlement;
+    if (kind == kSettled || kind == kSettledAndPaid) return Cover::Settlement;
     if (kind == kPaid) return Cover::Payment;
     if (coversAdjustment(kind)) return Cover::Adjustment;
     if (kind == kReopened || kind == kPaymentTakenBack) return Cover::Reversal;
@@ -85,13 +87,15 @@ private:
     std::optional<Break> broken_;
 };
 
-// Each entry from `from` on, as the chain's part saw it: what it covers and the digests of what it
-// says (a settlement's twice: with its order's total, and without, for a settlement reversed
-// since or an order gone).
+// Each entry from `from` on, as the chain's part saw it: what it covers and the digest of what it
+// says. A settlement's says apart what its row says (which the payment of a bill settled in one
+// says too) and the order's total, which counts only while the bill stands.
 struct EntryDigest {
     Cover cover = Cover::None;
-    std::uint64_t full = 0;
-    std::uint64_t withoutTotal = 0;
+    bool coversPayment = false; // a settlement's entry that covers its one payment too
+    bool hasTotal = false;
+    std::uint64_t said = 0;
+    std::uint64_t total = 0;
 };
 
 // The chain from `from` to `last`: each entry follows the one before without a gap and carries
@@ -104,6 +108,10 @@ struct ChainPart {
 };
 
 constexpr std::string_view kTotalMark = ";金额=";
+
+std::uint64_t totalDigest(Digester& digester, std::int64_t sequence, std::string_view total) {
+    return digester.number(sequence).field(kTotalMark).field(total).digest();
+}
 
 // The trail and its rows are read in slices of this many entries, so that a server's answers
 // stay small however long the trail.
@@ -133,10 +141,10 @@ ChainPart followChain(store::Database& database, std::int64_t from, std::int64_t
                                     "ORDER BY 序号");
         rows.bind(low).bind(std::min(last, low + kSlice - 1));
         while (rows.next()) {
-            const EntryView entry{rows.integer(0), rows.view(1), rows.view(2),
-                                  rows.view(3),    rows.view(4), rows.integer(5),
-                                  rows.view(6),    rows.view(7), rows.view(8)};
-            const std::string_view hash = rows.view(9);
+            const EntryView entry{rows.integer(0), rows.bytes(1), rows.bytes(2),
+                                  rows.bytes(3),   rows.bytes(4), rows.integer(5),
+                                  rows.bytes(6),   rows.bytes(7), rows.bytes(8)};
+            const std::string_view hash = rows.bytes(9);
             ++part.entries;
             if (chained && entry.sequence != expected) {
                 part.findings.found(expected, entryName(expected) + "已不在轨迹中");
@@ -156,19 +164,24 @@ ChainPart followChain(store::Database& database, std::int64_t from, std::int64_t
             // A reversal, 反结账 or a payment taken back, is claimed by the rows it reversed with
             // their order's number.
             if (cover == Cover::Reversal) {
-                digest.full = digester.number(entry.sequence).field(entry.number).digest();
+                digest.said = digester.number(entry.sequence).field(entry.number).digest();
                 continue;
             }
-            digester.number(entry.sequence).field(entry.number).field(entry.kind);
+            // A settlement's rows do not tell whether its payment had an entry of its own.
+            const std::string_view kind = cover == Cover::Settlement ? kSettled : entry.kind;
+            digester.number(entry.sequence).field(entry.number).field(kind);
             if (cover != Cover::Adjustment) digester.number(entry.amount);
             if (cover == Cover::Adjustment) digester.field(entry.reason);
-            digest.full = digester.field(entry.detail).digest();
-            if (cover == Cover::Settlement) {
-                const std::size_t mark = entry.detail.rfind(kTotalMark);
-                digester.number(entry.sequence).field(entry.number).field(entry.kind);
-                digester.number(entry.amount).field(entry.detail.substr(0, mark));
-                digest.withoutTotal = digester.digest();
-            }
+            std::string_view said = entry.detail;
+            const std::size_t mark =
+                cover == Cover::Settlement ? said.rfind(kTotalMark) : std::string_view::npos;
+            digest.said = digester.field(said.substr(0, mark)).digest();
+            if (cover != Cover::Settlement) continue;
+            digest.coversPayment = entry.kind == kSettledAndPaid;
+            digest.hasTotal = mark != std::string_view::npos;
+            if (digest.hasTotal)
+                digest.total =
+                    totalDigest(digester, entry.sequence, said.substr(mark + kTotalMark.size()));
         }
     }
     if (chained && expected <= last)
@@ -178,13 +191,38 @@ ChainPart followChain(store::Database& database, std::int64_t from, std::int64_t
 }
 
 // A row's claim on an entry: the entry it names (or that reversed it), what it must cover and
-// the digest of what the entry must say.
+// the digest of what the entry must say, of the row or, for a bill that stands, of its order's
+// total. A payment may name the entry of the settlement it made alone: then the entry must say
+// what the settlement's row says.
 struct Claim {
     std::int64_t sequence = 0;
     std::uint64_t digest = 0;
     Cover cover = Cover::None;
-    bool withoutTotal = false;
+    bool ofTotal = false;
+    std::uint64_t asSettlement = 0;
 };
+
+// The totals of the settled orders a settlement from `from` on may name, read once rather than
+// joined to every slice of the settlements: a server would hash all the orders again for each
+// slice. Only the orders from the least of those settlements' numbers on are read, which for the
+// day close is about a day's.
+struct SettledTotals {
+    bool read = false;
+    OrderTotals totals;
+};
+
+SettledTotals readSettledTotals(store::Database& database, std::int64_t from) {
+    SettledTotals settled;
+    store::FaultWatch watch(database.Faults());
+    store::Query rows(database, "SELECT 单号, 金额 FROM 流水 WHERE 状态 + 0 = 1 AND 单号 || '' >= "
+                                "(SELECT MIN(单号 || '') FROM 结账记录 WHERE 轨迹序号 >= ?)");
+    rows.bind(from);
+    while (rows.next())
+        settled.totals.add(rows.bytes(0), rows.integer(1));
+    settled.totals.sort();
+    settled.read = !watch.failed();
+    return settled;
+}
 
 // The settlements, payments and adjustments, each read on its own (no entry looked up): the
 // claims they make on the entries from `from` on, and rows written since the trail's first
@@ -201,16 +239,33 @@ public:
               const support::SipKey& key)
         : database_(database), from_(from), last_(last), digester_(key) {}
 
-    RowsPart run() {
-        settlements();
+    // The rows fall in two parts of about equal work, for two readers: the payments and the
+    // adjustments, and the others. The others' part takes the orders' totals, read meanwhile by
+    // another reader, once it has read its own rows.
+    RowsPart paymentsPart() {
         payments();
         adjustments();
+        return finished();
+    }
+    RowsPart othersPart(const std::function<SettledTotals()>& totals) {
+        settlements();
         unlinked();
+        const SettledTotals settled = totals();
+        if (!settled.read) return {};
+        for (const auto& [sequence, number] : standing_)
+            if (const auto total = settled.totals.find(number))
+                part_.claims.push_back({sequence,
+                                        totalDigest(digester_, sequence, std::to_string(*total)),
+                                        Cover::Settlement, true});
+        return finished();
+    }
+
+private:
+    RowsPart finished() {
         part_.read = !watch_.failed();
         return std::move(part_);
     }
 
-private:
     // A row naming an entry written after the check began is left to the next check; one naming
     // an entry that is not there at all is broken.
     bool beyondTheCheck(std::int64_t sequence, std::string_view number, std::string_view what) {
@@ -242,32 +297,27 @@ private:
         if (rows.isNull(column)) return;
         const std::int64_t by = rows.integer(column);
         if (by < from_ || by > last_) return;
-        part_.claims.push_back(
-            {by, digester_.number(by).field(number).digest(), Cover::Reversal, false});
+        part_.claims.push_back({by, digester_.number(by).field(number).digest(), Cover::Reversal});
     }
 
     void settlements() {
-        // The order is found by its number: "状态 + 0" keeps SQLite from taking the index of
-        // the states instead, which holds every settled order.
-        inSlices(
-            "SELECT s.轨迹序号, s.单号, s.结账时间, s.应收, s.实收, s.找零, s.付款方式, "
-            "s.冲销序号, o.金额 FROM 结账记录 s "
-            "LEFT JOIN 流水 o ON o.单号 = s.单号 AND o.状态 + 0 = 1 "
-            "AND s.冲销序号 IS NULL WHERE s.轨迹序号 >= ? AND s.轨迹序号 <= ?",
-            [&](const store::Query& rows) {
-                const std::int64_t sequence = rows.integer(0);
-                const std::string_view number = rows.view(1);
-                if (beyondTheCheck(sequence, number, "结账")) return;
-                std::string detail = settlementDetail(std::string(rows.view(2)), rows.integer(4),
-                                                      rows.integer(5), std::string(rows.view(6)));
-                const bool withoutTotal = rows.isNull(8);
-                if (!withoutTotal)
-                    detail += std::string(kTotalMark) + std::to_string(rows.integer(8));
-                digester_.number(sequence).field(number).field(kSettled).number(rows.integer(3));
-                part_.claims.push_back(
-                    {sequence, digester_.field(detail).digest(), Cover::Settlement, withoutTotal});
-                claimReversal(rows, 7, number);
-            });
+        inSlices("SELECT 轨迹序号, 单号, 结账时间, 应收, 实收, 找零, 付款方式, 冲销序号 "
+                 "FROM 结账记录 WHERE 轨迹序号 >= ? AND 轨迹序号 <= ?",
+                 [&](const store::Query& rows) {
+                     const std::int64_t sequence = rows.integer(0);
+                     const std::string_view number = rows.bytes(1);
+                     if (beyondTheCheck(sequence, number, "结账")) return;
+                     digester_.number(sequence).field(number).field(kSettled).number(
+                         rows.integer(3));
+                     digester_.field(settlementDetail(rows.bytes(2), rows.integer(4),
+                                                      rows.integer(5), rows.bytes(6)));
+                     part_.claims.push_back({sequence, digester_.digest(), Cover::Settlement});
+                     // The order's total is covered while the bill stands.
+                     if (rows.isNull(7))
+                         standing_.emplace_back(sequence, number);
+                     else
+                         claimReversal(rows, 7, number);
+                 });
     }
 
     void payments() {
@@ -275,13 +325,20 @@ private:
                  "FROM 付款记录 WHERE 轨迹序号 >= ? AND 轨迹序号 <= ?",
                  [&](const store::Query& rows) {
                      const std::int64_t sequence = rows.integer(0);
-                     const std::string_view number = rows.view(1);
+                     const std::string_view number = rows.bytes(1);
                      if (beyondTheCheck(sequence, number, "付款")) return;
-                     const std::string detail = paymentDetail(
-                         std::string(rows.view(2)), std::string(rows.view(3)), rows.integer(5));
-                     digester_.number(sequence).field(number).field(kPaid).number(rows.integer(4));
+                     const std::string detail =
+                         paymentDetail(rows.bytes(2), rows.bytes(3), rows.integer(5));
+                     const std::int64_t amount = rows.integer(4);
+                     const std::int64_t received = rows.integer(5);
+                     digester_.number(sequence).field(number).field(kPaid).number(amount);
+                     const std::uint64_t asPayment = digester_.field(detail).digest();
+                     // Alone, it settled the bill: what was handed over beyond it is the change.
+                     digester_.number(sequence).field(number).field(kSettled).number(amount);
+                     digester_.field(settlementDetail(rows.bytes(2), received, received - amount,
+                                                      rows.bytes(3)));
                      part_.claims.push_back(
-                         {sequence, digester_.field(detail).digest(), Cover::Payment, false});
+                         {sequence, asPayment, Cover::Payment, false, digester_.digest()});
                      claimReversal(rows, 6, number);
                  });
     }
@@ -292,13 +349,13 @@ private:
             "FROM 优惠记录 WHERE 轨迹序号 >= ? AND 轨迹序号 <= ?",
             [&](const store::Query& rows) {
                 const std::int64_t sequence = rows.integer(0);
-                const std::string_view number = rows.view(1);
+                const std::string_view number = rows.bytes(1);
                 if (beyondTheCheck(sequence, number, "优惠")) return;
-                const std::string detail = adjustmentDetail(
-                    std::string(rows.view(2)), std::string(rows.view(3)), rows.integer(5));
-                digester_.number(sequence).field(number).field(rows.view(4)).field(rows.view(6));
+                const std::string detail =
+                    adjustmentDetail(rows.bytes(2), rows.bytes(3), rows.integer(5));
+                digester_.number(sequence).field(number).field(rows.bytes(4)).field(rows.bytes(6));
                 part_.claims.push_back(
-                    {sequence, digester_.field(detail).digest(), Cover::Adjustment, false});
+                    {sequence, digester_.field(detail).digest(), Cover::Adjustment});
             });
     }
 
@@ -324,6 +381,7 @@ private:
     Digester digester_;
     store::FaultWatch watch_{database_.Faults()};
     RowsPart part_;
+    std::vector<std::pair<std::int64_t, std::string>> standing_; // settlements not reversed
 };
 
 // The words for a row that does not read as its entry: its order's number, looked up now that
@@ -360,7 +418,8 @@ const char* coverWords(Cover cover) {
 } // namespace
 
 ChainCheck checkChain(store::Database& database, std::int64_t from,
-                      const std::function<bool(store::Database&)>& openAnother) {
+                      const std::function<bool(store::Database&)>& openAnother,
+                      std::int64_t severalReadersFrom) {
     from = std::max<std::int64_t>(from, 1);
     ChainCheck check;
     // Both parts stop at the entry last written when the check began: its rows were committed
@@ -369,53 +428,103 @@ ChainCheck checkChain(store::Database& database, std::int64_t from,
     if (!last) return check;
     const support::SipKey key = support::randomSipKey();
 
-    RowsPart rows;
+    RowsPart payments;
+    RowsPart others;
     ChainPart chain;
-    store::Database forRows;
+    store::Database forTotals;
+    store::Database forPayments;
+    store::Database forOthers;
     store::Database forSecondHalf;
-    if (*last > from && openAnother && openAnother(forRows) && openAnother(forSecondHalf)) {
-        // Three readers on the two cores of a counter: the rows, and the chain in two halves,
-        // the second anchored on the hash the first ends with.
+    // A day's entries are checked on the one connection; a few months' on five at once.
+    if (*last - from + 1 >= severalReadersFrom && openAnother && openAnother(forTotals) &&
+        openAnother(forPayments) && openAnother(forOthers) && openAnother(forSecondHalf)) {
+        // Five readers of about equal work, for the two cores of a counter and a server's: the
+        // orders' totals, the rows in two parts, and the chain in two halves, the second anchored
+        // on the hash the first ends with.
         const std::int64_t middle = from + (*last - from) / 2;
         ChainPart second;
-        std::thread rowReader([&] { rows = RowReader(forRows, from, *last, key).run(); });
+        std::promise<SettledTotals> totals;
+        std::future<SettledTotals> totalsRead = totals.get_future();
+        std::thread totalsReader([&] { totals.set_value(readSettledTotals(forTotals, from)); });
+        std::thread otherReader([&] {
+            others =
+                RowReader(forOthers, from, *last, key).othersPart([&] { return totalsRead.get(); });
+        });
+        std::thread paymentReader(
+            [&] { payments = RowReader(forPayments, from, *last, key).paymentsPart(); });
         std::thread secondHalf(
             [&] { second = followChain(forSecondHalf, middle + 1, *last, key); });
         chain = followChain(database, from, middle, key);
         secondHalf.join();
-        rowReader.join();
+        paymentReader.join();
+        otherReader.join();
+        totalsReader.join();
         chain.read = chain.read && second.read;
         chain.entries += second.entries;
         chain.findings.merge(second.findings);
         chain.digests.insert(chain.digests.end(), second.digests.begin(), second.digests.end());
     } else {
         chain = followChain(database, from, *last, key);
-        rows = RowReader(database, from, *last, key).run();
+        payments = RowReader(database, from, *last, key).paymentsPart();
+        others = RowReader(database, from, *last, key).othersPart([&] {
+            return readSettledTotals(database, from);
+        });
     }
-    check.read = chain.read && rows.read;
+    check.read = chain.read && payments.read && others.read;
     check.entries = chain.entries;
     if (!check.read) return check;
 
     Findings findings = chain.findings;
-    findings.merge(rows.findings);
-    // Each row against the entry it names; then each entry that covers a row against the rows.
-    std::vector<bool> claimed(chain.digests.size());
-    for (const Claim& claim : rows.claims) {
+    findings.merge(payments.findings);
+    findings.merge(others.findings);
+    std::vector<Claim>& claims = others.claims;
+    claims.insert(claims.end(), payments.claims.begin(), payments.claims.end());
+    // Each row against the entry it names, each entry claimed once for each row it covers; then
+    // each entry that covers a row against the rows.
+    constexpr unsigned char kRow = 1;
+    constexpr unsigned char kPayment = 2; // the payment of a settlement's entry
+    std::vector<unsigned char> claimed(chain.digests.size());
+    // The first row found unlike its entry is named at the end, its order looked up only then.
+    const Claim* firstMismatch = nullptr;
+    const auto mismatch = [&](const Claim& claim) {
+        if (!firstMismatch || claim.sequence < firstMismatch->sequence) firstMismatch = &claim;
+    };
+    for (const Claim& claim : claims) {
         if (claim.sequence < from || claim.sequence > *last) continue;
         const auto at = static_cast<std::size_t>(claim.sequence - from);
         const EntryDigest& entry = chain.digests[at];
-        const std::uint64_t said = claim.withoutTotal ? entry.withoutTotal : entry.full;
-        if (claim.cover != Cover::Reversal) claimed[at] = true;
-        if (entry.cover != claim.cover || said != claim.digest)
-            findings.found(claim.sequence, mismatchText(database, claim));
+        if (claim.cover == Cover::Reversal || claim.ofTotal) {
+            const std::uint64_t said = claim.ofTotal ? entry.total : entry.said;
+            if (entry.cover != claim.cover || (claim.ofTotal && !entry.hasTotal) ||
+                said != claim.digest)
+                mismatch(claim);
+            continue;
+        }
+        const bool paymentOfSettlement = claim.cover == Cover::Payment && entry.coversPayment;
+        const unsigned char part = paymentOfSettlement ? kPayment : kRow;
+        const bool reads = paymentOfSettlement
+                               ? claim.asSettlement == entry.said
+                               : entry.cover == claim.cover && claim.digest == entry.said;
+        if (!reads)
+            mismatch(claim);
+        else if ((claimed[at] & part) != 0)
+            findings.found(claim.sequence, entryName(claim.sequence) + "记下的" +
+                                               coverWords(claim.cover) + "多出一行");
+        claimed[at] |= part;
     }
     for (std::size_t at = 0; at < chain.digests.size(); ++at) {
-        const Cover cover = chain.digests[at].cover;
-        if (cover == Cover::None || cover == Cover::Reversal || claimed[at]) continue;
+        const EntryDigest& entry = chain.digests[at];
+        if (entry.cover == Cover::None || entry.cover == Cover::Reversal) continue;
+        const bool rowGone = (claimed[at] & kRow) == 0;
+        if (!rowGone && !(entry.coversPayment && (claimed[at] & kPayment) == 0)) continue;
         const std::int64_t sequence = from + static_cast<std::int64_t>(at);
-        findings.found(sequence, entryName(sequence) + "记下的" + coverWords(cover) + "已被删除");
+        findings.found(sequence, entryName(sequence) + "记下的" +
+                                     coverWords(rowGone ? entry.cover : Cover::Payment) +
+                                     "已被删除");
         break;
     }
+    if (firstMismatch)
+        findings.found(firstMismatch->sequence, mismatchText(database, *firstMismatch));
     check.broken = findings.broken();
     return check;
 }

@@ -28,10 +28,12 @@ struct ChainCheck {
 // and the previous one's; and each settlement, payment and adjustment they cover still reads as
 // its entry says, with none of them missing and none written after the trail began without one.
 // A read of its own, fit for a thread off the screen with a connection of its own. Given a way to
-// open a second connection on the same data, the rows are checked on it by a thread of their own
-// while this one follows the chain: a decade of bills in about half the time.
+// open more connections on the same data, a check of at least `severalReadersFrom` entries reads
+// on five at once: the chain in two halves, the rows in two parts and the orders' totals.
+inline constexpr std::int64_t kSeveralReadersFrom = 65536;
 ChainCheck checkChain(store::Database& database, std::int64_t from = 1,
-                      const std::function<bool(store::Database&)>& openAnother = {});
+                      const std::function<bool(store::Database&)>& openAnother = {},
+                      std::int64_t severalReadersFrom = kSeveralReadersFrom);
 
 // The check in the staff's words: whole, with how many entries, or where it breaks.
 std::string chainCheckText(const ChainCheck& check);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What an entry of the trail says of the rows it covers, in one form for the writer and the
@@ -10,17 +11,16 @@
 namespace trail {
 
 // A settlement of 结账记录; `gross` is the order's 流水.金额 when it was settled.
-std::string settlementDetail(const std::string& moment, std::int64_t received, std::int64_t change,
-                             const std::string& way);
-std::string settlementDetail(const std::string& moment, std::int64_t received, std::int64_t change,
-                             const std::string& way, std::int64_t gross);
+std::string settlementDetail(std::string_view moment, std::int64_t received, std::int64_t change,
+                             std::string_view way);
+std::string settlementDetail(std::string_view moment, std::int64_t received, std::int64_t change,
+                             std::string_view way, std::int64_t gross);
 
 // A payment of 付款记录; the entry's amount is its 金额.
-std::string paymentDetail(const std::string& moment, const std::string& way, std::int64_t received);
+std::string paymentDetail(std::string_view moment, std::string_view way, std::int64_t received);
 
 // An adjustment of 优惠记录; the entry's kind is its 类别 and its reason its 原因.
-std::string adjustmentDetail(const std::string& moment, const std::string& dish,
-                             std::int64_t value);
+std::string adjustmentDetail(std::string_view moment, std::string_view dish, std::int64_t value);
 
 // A 反结账: the entries of the settlement and the payments it reversed, and whether a day close
 // had counted the bill (ending with kReopenedClosedDay then), for the next close's correction.

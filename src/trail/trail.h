@@ -26,6 +26,8 @@ inline constexpr char kCancelled[] = "取消优惠";
 inline constexpr char kReturned[] = "退菜";
 inline constexpr char kReopened[] = "反结账";
 inline constexpr char kSettled[] = "结账";
+// A bill settled in one payment: one entry covers its settlement and its payment.
+inline constexpr char kSettledAndPaid[] = "结账付款";
 inline constexpr char kPaid[] = "付款";
 inline constexpr char kPaymentTakenBack[] = "删除付款";
 inline constexpr char kDeleted[] = "删除";

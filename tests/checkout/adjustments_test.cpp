@@ -108,12 +108,12 @@ TEST_P(AdjustmentsTest, ALineDiscountAGiftAndRoundOffLeaveTheDueTheSettlementSto
         EXPECT_EQ(stored("SELECT " + list +
                          "(x, ', ') FROM (SELECT 类别 || ' ' || 金额 AS x "
                          "FROM 变更轨迹 ORDER BY 序号) a"),
-                  "单品折扣 8, 赠送 12, 抹零 3, 结账 45, 付款 45");
+                  "单品折扣 8, 赠送 12, 抹零 3, 结账付款 45");
         store::Database database;
         ASSERT_TRUE(data.open(database));
         const trail::ChainCheck check = trail::checkChain(database);
         EXPECT_FALSE(check.broken) << check.broken->what;
-        EXPECT_EQ(check.entries, 5);
+        EXPECT_EQ(check.entries, 4);
     });
 }
 

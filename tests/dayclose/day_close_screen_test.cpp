@@ -270,7 +270,7 @@ TEST_F(DayCloseScreenTest, EachCloseChecksTheTrailSinceTheLastOneAndKeepsWhereIt
         settleAtTheCheckout("20221028170000", {2022, 10, 28, 18, 0, 0});
         EXPECT_EQ(shown("结账单数"), "3");
         const TrailShown afterTheDay = trailShown();
-        EXPECT_EQ(afterTheDay.text, "变更轨迹完整，共核对 2 条。");
+        EXPECT_EQ(afterTheDay.text, "变更轨迹完整，共核对 1 条。");
         EXPECT_FALSE(afterTheDay.red);
 
         cashier().type("编辑框_实点现金", "110");
@@ -278,16 +278,16 @@ TEST_F(DayCloseScreenTest, EachCloseChecksTheTrailSinceTheLastOneAndKeepsWhereIt
         desktop.fakeClock.set({2022, 10, 28, 22, 0, 0});
         cashier().click("按钮_确认日结");
         ASSERT_EQ(lastMessage(), "日结成功：Z1！");
-        EXPECT_EQ(querySql("SELECT 轨迹序号 FROM 日结 WHERE 序号 = 1"), "2");
+        EXPECT_EQ(querySql("SELECT 轨迹序号 FROM 日结 WHERE 序号 = 1"), "1");
 
         // The next day: yesterday's entries were checked by Z1, today's are checked now.
         settleAtTheCheckout("20221029120000", {2022, 10, 29, 13, 0, 0});
         executeSql("UPDATE 变更轨迹 SET 金额 = 1 WHERE 序号 = 1");
         cashier().click("按钮_刷新");
-        EXPECT_EQ(trailShown().text, "变更轨迹完整，共核对 2 条。");
-        executeSql("UPDATE 变更轨迹 SET 金额 = 1 WHERE 序号 = 4");
+        EXPECT_EQ(trailShown().text, "变更轨迹完整，共核对 1 条。");
+        executeSql("UPDATE 变更轨迹 SET 金额 = 1 WHERE 序号 = 2");
         cashier().click("按钮_刷新");
-        EXPECT_EQ(trailShown().text, "变更轨迹已被改动：第 4 条的内容被改动。");
+        EXPECT_EQ(trailShown().text, "变更轨迹已被改动：第 2 条的内容被改动。");
     });
 }
 
@@ -314,7 +314,7 @@ TEST_F(DayCloseScreenTest, ASettlementEditedBehindTheProgramsBackIsShownInRedAnd
         EXPECT_FALSE(screen().label("标签_轨迹").visible());
         EXPECT_FALSE(screen().label("标签_轨迹改动").visible());
     });
-    EXPECT_EQ(querySql("SELECT 轨迹序号 FROM 日结"), "2");
+    EXPECT_EQ(querySql("SELECT 轨迹序号 FROM 日结"), "1");
 }
 
 } // namespace

@@ -41,8 +41,8 @@ std::string quoted(const std::string& text) {
 
 class VerifyTest : public ::testing::TestWithParam<store::Engine> {
 protected:
-    // Two bills settled, one in cash with change: entries 1 and 2 are the first bill's settlement
-    // and payment, 3 and 4 the second's.
+    // Two bills settled in cash with change, each paid one way: entry 1 covers the first bill's
+    // settlement and payment, entry 2 the second's.
     static void work(const testing_support::EngineData& data) {
         Counter bar(data.setting(), data.folder());
         bar.run([&] {
@@ -60,7 +60,7 @@ protected:
                 ASSERT_EQ(bar.lastMessage(), "结账成功！");
             }
         });
-        ASSERT_EQ(data.valueElsewhere("SELECT COUNT(*) FROM 变更轨迹"), "4");
+        ASSERT_EQ(data.valueElsewhere("SELECT COUNT(*) FROM 变更轨迹"), "2");
     }
 
     static bool onServer() { return GetParam() == store::Engine::Postgres; }
@@ -96,7 +96,7 @@ TEST_P(VerifyTest, AnUntouchedTrailIsWholeAndExitsZero) {
     work(data);
     const Ran checked = verify(data);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
-    EXPECT_NE(checked.output.find("变更轨迹完整，共核对 4 条。"), std::string::npos)
+    EXPECT_NE(checked.output.find("变更轨迹完整，共核对 2 条。"), std::string::npos)
         << checked.output;
 }
 
@@ -106,12 +106,12 @@ TEST_P(VerifyTest, AnUpdateOrADeleteOnTheTrailOrTheMoneyIsFoundWithTheEntryNamed
         const char* edit;
         int entry;
     } edits[] = {
-        {"UPDATE 变更轨迹 SET 金额 = 1 WHERE 序号 = 3", 3},
-        {"DELETE FROM 变更轨迹 WHERE 序号 = 2", 2},
-        {"UPDATE 结账记录 SET 实收 = 12, 找零 = 0 WHERE 轨迹序号 = 3", 3},
+        {"UPDATE 变更轨迹 SET 金额 = 1 WHERE 序号 = 2", 2},
+        {"DELETE FROM 变更轨迹 WHERE 序号 = 1", 1},
+        {"UPDATE 结账记录 SET 实收 = 12, 找零 = 0 WHERE 轨迹序号 = 2", 2},
         {"DELETE FROM 结账记录 WHERE 轨迹序号 = 1", 1},
-        {"UPDATE 付款记录 SET 金额 = 10 WHERE 轨迹序号 = 4", 4},
-        {"DELETE FROM 付款记录 WHERE 轨迹序号 = 2", 2},
+        {"UPDATE 付款记录 SET 金额 = 10 WHERE 轨迹序号 = 2", 2},
+        {"DELETE FROM 付款记录 WHERE 轨迹序号 = 1", 1},
     };
     for (const auto& edit : edits) {
         SCOPED_TRACE(edit.edit);

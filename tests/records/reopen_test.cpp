@@ -158,10 +158,10 @@ TEST_P(ReopenTest, AReopenedBillSettlesAgainAndCountsOnceAtItsNewAmount) {
         EXPECT_EQ(stored("SELECT 备注 FROM 流水"), remark) << "until the new settlement";
         EXPECT_EQ(
             stored("SELECT 类别 || ' ' || 金额 || ' ' || 原因 || ' ' || 内容 || ' ' || 操作员 "
-                   "FROM 变更轨迹 WHERE 序号 = 3"),
-            "反结账 8 客人加菜 结账序号=1;付款序号=2;已日结=0 小王");
-        EXPECT_EQ(stored("SELECT 冲销序号 FROM 结账记录"), "3");
-        EXPECT_EQ(stored("SELECT 冲销序号 FROM 付款记录"), "3");
+                   "FROM 变更轨迹 WHERE 序号 = 2"),
+            "反结账 8 客人加菜 结账序号=1;付款序号=1;已日结=0 小王");
+        EXPECT_EQ(stored("SELECT 冲销序号 FROM 结账记录"), "2");
+        EXPECT_EQ(stored("SELECT 冲销序号 FROM 付款记录"), "2");
         EXPECT_EQ(bar.app.reopenDialog.isOpen(), false);
 
         bar.switchTo("大厅01");
@@ -193,7 +193,7 @@ TEST_P(ReopenTest, AReopenedBillSettlesAgainAndCountsOnceAtItsNewAmount) {
     ASSERT_TRUE(data.open(database));
     const trail::ChainCheck check = trail::checkChain(database, 1);
     EXPECT_TRUE(check.read);
-    EXPECT_EQ(check.entries, 5);
+    EXPECT_EQ(check.entries, 3);
     EXPECT_FALSE(check.broken) << check.broken->what;
 }
 
@@ -208,7 +208,7 @@ TEST_P(ReopenTest, AClosedDaysBillReopenedByTheAdministratorIsCorrectedOnTheNext
         number = settle(bar, 1, {"青岛啤酒/8元"}, "10");
         const auto z1 = dayclose::closeDay(bar.app, "2023-03-01 23:00:00", 8, 100);
         ASSERT_TRUE(z1.close) << z1.failure;
-        EXPECT_EQ(z1.close->figures.trailUntil, 2);
+        EXPECT_EQ(z1.close->figures.trailUntil, 1);
 
         bool asked = false;
         askToReopen(bar, number, [&](ScreenDriver dialog) {
@@ -275,7 +275,7 @@ TEST_P(ReopenTest, AClosedDaysBillReopenedByTheAdministratorIsCorrectedOnTheNext
         EXPECT_EQ(first.figures.adjustments.reopened().count, 0);
     });
     EXPECT_TRUE(stored("SELECT 内容 FROM 变更轨迹 WHERE 类别 = '反结账'").ends_with(";已日结=1"));
-    EXPECT_EQ(stored("SELECT 轨迹序号 FROM 日结 WHERE 序号 = 2"), "5");
+    EXPECT_EQ(stored("SELECT 轨迹序号 FROM 日结 WHERE 序号 = 2"), "3");
 }
 
 // Adjustments counted by kind and by staff: those standing on the settled bills of the period,
