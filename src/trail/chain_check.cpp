@@ -204,18 +204,22 @@ struct Claim {
 
 // The totals of the settled orders a settlement from `from` on may name, read once rather than
 // joined to every slice of the settlements: a server would hash all the orders again for each
-// slice. Only the orders from the least of those settlements' numbers on are read, which for the
-// day close is about a day's.
+// slice. Only the orders from the least of those settlements' numbers on are read: for the day
+// close, about a day's, found through the index of the numbers; for a long trail, most of them,
+// read straight through the table (`单号 || ''` keeps the engines off the index), which takes a
+// third of the time.
 struct SettledTotals {
     bool read = false;
     OrderTotals totals;
 };
 
-SettledTotals readSettledTotals(store::Database& database, std::int64_t from) {
+SettledTotals readSettledTotals(store::Database& database, std::int64_t from, bool longTrail) {
     SettledTotals settled;
     store::FaultWatch watch(database.Faults());
-    store::Query rows(database, "SELECT 单号, 金额 FROM 流水 WHERE 状态 + 0 = 1 AND 单号 || '' >= "
-                                "(SELECT MIN(单号 || '') FROM 结账记录 WHERE 轨迹序号 >= ?)");
+    store::Query rows(database,
+                      std::string("SELECT 单号, 金额 FROM 流水 WHERE 状态 + 0 = 1 AND ") +
+                          (longTrail ? "单号 || ''" : "单号") +
+                          " >= (SELECT MIN(单号 || '') FROM 结账记录 WHERE 轨迹序号 >= ?)");
     rows.bind(from);
     while (rows.next())
         settled.totals.add(rows.bytes(0), rows.integer(1));
@@ -445,7 +449,8 @@ ChainCheck checkChain(store::Database& database, std::int64_t from,
         ChainPart second;
         std::promise<SettledTotals> totals;
         std::future<SettledTotals> totalsRead = totals.get_future();
-        std::thread totalsReader([&] { totals.set_value(readSettledTotals(forTotals, from)); });
+        std::thread totalsReader(
+            [&] { totals.set_value(readSettledTotals(forTotals, from, true)); });
         std::thread otherReader([&] {
             others =
                 RowReader(forOthers, from, *last, key).othersPart([&] { return totalsRead.get(); });
@@ -467,7 +472,7 @@ ChainCheck checkChain(store::Database& database, std::int64_t from,
         chain = followChain(database, from, *last, key);
         payments = RowReader(database, from, *last, key).paymentsPart();
         others = RowReader(database, from, *last, key).othersPart([&] {
-            return readSettledTotals(database, from);
+            return readSettledTotals(database, from, *last - from + 1 >= severalReadersFrom);
         });
     }
     check.read = chain.read && payments.read && others.read;
