@@ -188,6 +188,9 @@ void confirm(app::App& app, Target& target) {
     if (target.screen == &app.orderScreen) {
         app::Action action(app, app.orderScreen);
         ordering::followCurrentOrder(action);
+    } else if (adjusted == Adjusted::Done) {
+        // Only this bill changed: its due is shown again, the list left as it is.
+        showSelectedOrder(app);
     } else {
         followOtherCounters(app);
     }

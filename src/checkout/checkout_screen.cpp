@@ -117,17 +117,11 @@ void showSelectedOrder(app::Action& action) {
     action.reportIfFailed(app::kReadFailed);
 }
 
-void showSelectedOrder(app::App& app) {
-    app::Action action(app, app.checkoutScreen);
-    showSelectedOrder(action);
-}
-
 // The money received: a whole number of 元, digits only. A sign, a second number or a number
 // beyond 64 bits is a typing mistake, not an amount.
 bool isReceivedAmount(std::string_view text) {
     return support::digitsValue(text).has_value();
 }
-
 
 void settle(app::App& app) {
     ui::Window& screen = app.checkoutScreen;
@@ -228,6 +222,11 @@ void followOtherCounters(app::Action& action) {
         showSelectedOrder(action);
         return;
     }
+}
+
+void showSelectedOrder(app::App& app) {
+    app::Action action(app, app.checkoutScreen);
+    showSelectedOrder(action);
 }
 
 void followOtherCounters(app::App& app) {

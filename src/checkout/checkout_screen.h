@@ -14,4 +14,7 @@ void bindCheckoutScreen(app::App& app);
 void followOtherCounters(app::Action& action);
 void followOtherCounters(app::App& app);
 
+// The chosen order's lines and what it comes to shown afresh, the cash typed for it kept.
+void showSelectedOrder(app::App& app);
+
 } // namespace checkout
