@@ -121,7 +121,17 @@ CREATE TABLE 优惠记录 (单号 TEXT, 优惠时间 TEXT, 操作员 TEXT, 菜�
     类别 TEXT, 数值 INTEGER, 原因 TEXT, 金额 INTEGER, 轨迹序号 INTEGER, 失效序号 INTEGER);
 CREATE INDEX 优惠记录_单号 ON 优惠记录 (单号);
 
-PRAGMA user_version = 7;
+-- The journal of kitchen tickets: each ticket for a kitchen printer a row, written with the
+-- change it reports and printed from here until its printer confirms it (状态 0 waiting,
+-- 1 printed, 2 failed, 应答 the printer's last answer). 票号 counts per printer and business day;
+-- a reprint carries the number it reprints in 原票号.
+CREATE TABLE 厨房单 (序号 INTEGER PRIMARY KEY, 打印机 TEXT, 营业日 TEXT,
+    票号 INTEGER, 时间 TEXT, 操作员 TEXT, 单号 TEXT, 台号 TEXT, 类别 TEXT, 内容 TEXT,
+    状态 INTEGER, 应答 TEXT, 原票号 INTEGER);
+CREATE INDEX 厨房单_状态 ON 厨房单 (状态);
+CREATE INDEX 厨房单_营业日 ON 厨房单 (营业日, 打印机);
+
+PRAGMA user_version = 8;
 
 -- An order's lines and total are found by its number, open orders by their state.
 CREATE INDEX 流水_单号 ON 流水 (单号);

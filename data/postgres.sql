@@ -104,6 +104,11 @@ CREATE INDEX 变更轨迹_单号 ON 变更轨迹 (单号);
 CREATE TABLE 优惠记录 (rowid BIGSERIAL UNIQUE, 单号 TEXT, 优惠时间 TEXT, 操作员 TEXT, 菜品 TEXT,
     类别 TEXT, 数值 BIGINT, 原因 TEXT, 金额 BIGINT, 轨迹序号 BIGINT, 失效序号 BIGINT);
 CREATE INDEX 优惠记录_单号 ON 优惠记录 (单号);
+CREATE TABLE 厨房单 (rowid BIGSERIAL UNIQUE, 序号 BIGINT PRIMARY KEY, 打印机 TEXT, 营业日 TEXT,
+    票号 BIGINT, 时间 TEXT, 操作员 TEXT, 单号 TEXT, 台号 TEXT, 类别 TEXT, 内容 TEXT,
+    状态 BIGINT, 应答 TEXT, 原票号 BIGINT);
+CREATE INDEX 厨房单_状态 ON 厨房单 (状态);
+CREATE INDEX 厨房单_营业日 ON 厨房单 (营业日, 打印机);
 
 CREATE INDEX 流水_单号 ON 流水 (单号);
 CREATE INDEX 流水_状态 ON 流水 (状态);
@@ -111,7 +116,7 @@ CREATE INDEX 明细_单号 ON 明细 (单号);
 
 -- The version of the tables, as PRAGMA user_version in cysj.db.
 CREATE TABLE 数据库版本 (版本 BIGINT NOT NULL);
-INSERT INTO 数据库版本 VALUES (7);
+INSERT INTO 数据库版本 VALUES (8);
 
 -- How many write transactions the counters have committed, as the header of cysj.db counts them:
 -- a counter that listed the orders can tell whether anything but its own change came since.

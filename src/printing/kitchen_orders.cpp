@@ -1,5 +1,6 @@
 #include "printing/kitchen_orders.h"
 
+#include "printing/kitchen_journal.h"
 #include "printing/kitchen_ticket.h"
 #include "printing/printer_settings.h"
 #include "store/query.h"
@@ -95,14 +96,10 @@ std::string returnReason(const std::vector<Return>& returns, std::int64_t quanti
     return text;
 }
 
-// Remembers every dish of the order as sent in the quantity ordered now. It runs when the
-// printers are done, after the send's own work or inside whatever work is under way then: work
-// of its own, whose transaction has ended when it returns.
-bool rememberSent(app::App& app, ui::Window& owner, const std::string& number,
-                  const std::vector<Dish>& dishes) {
-    app::Action action(app, owner);
-    if (!action.beginWrite()) return false;
-    store::Cursor& table = action.table("送厨记录");
+// Remembers every dish of the order as the kitchen has it once the send's tickets are in the
+// journal: in the quantity ordered now. In the send's write transaction.
+bool rememberSent(app::Action& write, const std::string& number, const std::vector<Dish>& dishes) {
+    store::Cursor& table = write.table("送厨记录");
     bool stored = table.DeleteWhere({{"单号", number}});
     for (const Dish& dish : dishes)
         stored = stored &&
@@ -110,7 +107,7 @@ bool rememberSent(app::App& app, ui::Window& owner, const std::string& number,
                                         table.Write("菜品", dish.name) &&
                                         store::writeTextOrNothing(table, "分类", dish.category) &&
                                         table.Write("已送数量", dish.ordered) && table.Commit()));
-    return stored && action.commit();
+    return stored;
 }
 
 bool takes(const PrinterSetting& printer, const std::string& category) {
@@ -174,7 +171,9 @@ bool sendTablesMerged(app::Action& action, Printing& printing, const std::string
 }
 
 KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::string& number) {
-    if (!action.openData()) return KitchenSend::Unreadable;
+    // What the kitchen gets is decided and written down in one transaction: the journal's new
+    // tickets, and the order's dishes as the kitchen then has them.
+    if (!action.beginWrite()) return KitchenSend::Failed;
     app::App& app = action.app();
     const auto printers = readPrinters(action);
     const auto dishes = dishesOf(action, number);
@@ -185,21 +184,17 @@ KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::st
         order.bind(number);
         if (order.next()) table = order.text(0);
     }
-    if (!printers || !dishes || !returns) return KitchenSend::Unreadable;
+    if (!printers || !dishes || !returns || action.failed()) return KitchenSend::Unreadable;
 
     const bool firstSend = std::none_of(dishes->begin(), dishes->end(),
                                         [](const Dish& dish) { return dish.sent > 0; });
-    KitchenOrder base{KitchenChange::NewOrder,
-                      table,
-                      number,
-                      support::sortableMoment(app.desktop().clock().now()),
-                      app.currentUser.name,
-                      {}};
-    struct Job {
-        const PrinterSetting* printer;
-        KitchenOrder order;
-    };
-    std::vector<Job> jobs;
+    const KitchenOrder base{KitchenChange::NewOrder,
+                            table,
+                            number,
+                            support::sortableMoment(app.desktop().clock().now()),
+                            app.currentUser.name,
+                            {}};
+    std::vector<NewTicket> tickets;
     for (const PrinterSetting& printer : *printers) {
         KitchenOrder added = base;
         added.change = firstSend ? KitchenChange::NewOrder : KitchenChange::Added;
@@ -219,31 +214,18 @@ KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::st
             }
         }
         for (KitchenOrder* order : {&added, &cancelled})
-            if (!order->items.empty()) jobs.push_back({&printer, std::move(*order)});
+            if (!order->items.empty()) tickets.push_back({printer.name, std::move(*order)});
     }
-    if (jobs.empty()) return KitchenSend::NothingNew;
+    if (!tickets.empty() &&
+        (!journalTickets(action, tickets) || !rememberSent(action, number, *dishes)))
+        return KitchenSend::Failed;
+    if (!action.commit()) return KitchenSend::Failed;
 
-    // Remembered once the last job is done, and only when every printer has its ticket.
-    struct Progress {
-        std::size_t left = 0;
-        bool failed = false;
-    };
-    auto progress = std::make_shared<Progress>(Progress{jobs.size(), false});
-    ui::Window& owner = action.screen();
-    for (Job& job : jobs) {
-        Ticket ticket = kitchenTicket(job.order, job.printer->columns());
-        ticket.cut = job.printer->cut;
-        const char* what = job.order.change == KitchenChange::Cancelled ? "退菜单"
-                           : job.order.change == KitchenChange::Added   ? "加菜单"
-                                                                        : "厨房单";
-        printing.print(*job.printer, std::move(ticket), owner, {what, "重新送厨"},
-                       [&app, &owner, number, dishes = *dishes, progress](bool printed) {
-                           progress->failed = progress->failed || !printed;
-                           if (--progress->left == 0 && !progress->failed)
-                               rememberSent(app, owner, number, dishes);
-                       });
-    }
-    return KitchenSend::Sent;
+    // Then every printer gets what it owes: this send's tickets, and any it failed to print
+    // before.
+    const auto handed = printUnprintedTickets(action, printing, Asked::ByStaff);
+    if (!handed) return KitchenSend::Unreadable;
+    return tickets.empty() && handed->empty() ? KitchenSend::NothingNew : KitchenSend::Sent;
 }
 
 } // namespace printing

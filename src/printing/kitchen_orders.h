@@ -12,13 +12,15 @@ enum class KitchenSend {
     Sent,       // tickets went to the printers
     NothingNew, // nothing changed since the last send, or no printer takes these dishes
     Unreadable,
+    Failed, // the tickets could not be written down: nothing was sent
 };
 
 // Sends what changed in the order since its last send to the printers of its dishes'
 // categories: on the first send a kitchen ticket, later an 加菜 ticket for what was added and a
-// 退菜 ticket for what was taken back. What was sent is remembered once every printer has its
-// ticket; after a failure the next send sends it all again, so that no kitchen misses a dish.
-// The send's reads are the work of `action`; a printer's failure is told on its screen.
+// 退菜 ticket for what was taken back. The tickets go into the journal with what the kitchen
+// then has, in one transaction of `action`; then each printer prints its own from the journal,
+// with any it failed to print before, so that a printer that has a ticket never gets it again
+// and one that failed gets exactly what it owes. A printer's failure is told on the screen.
 KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::string& number);
 
 // Tells every printer that has had dishes of the order that the order moved from one table to

@@ -47,11 +47,34 @@ void Printing::print(const PrinterSetting& printer, Ticket ticket, ui::Window& o
             if (!*failure) return;
             // The window that asked may have closed meanwhile: the main window tells it then.
             ui::Window& teller = owner.isOpen() ? owner : app_.mainWindow;
-            app_.message(teller,
-                         job.what + "打印失败：打印机" + printer.describe() + **failure +
-                             "。\r\n请检查打印机的电源、纸和连接线，然后" + job.again + "。",
-                         ui::kWarningBox);
+            app_.message(teller, failureText(printer, **failure, job), ui::kWarningBox);
         });
+}
+
+void Printing::printInTurn(const PrinterSetting& printer, std::vector<Ticket> tickets,
+                           InTurnDone done) {
+    struct Outcome {
+        std::size_t taken = 0;
+        std::optional<std::string> failure;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::shared_ptr<PrintDevice> device = factory_ ? factory_(printer) : nullptr;
+    app_.desktop().runPrintJob(
+        [device, tickets = std::move(tickets), outcome] {
+            for (const Ticket& ticket : tickets) {
+                outcome->failure =
+                    device ? device->print(ticket) : std::optional<std::string>("无法打开打印机");
+                if (outcome->failure) return;
+                ++outcome->taken;
+            }
+        },
+        [outcome, done = std::move(done)] { done(outcome->taken, outcome->failure); });
+}
+
+std::string Printing::failureText(const PrinterSetting& printer, const std::string& failure,
+                                  const Job& job) {
+    return job.what + "打印失败：打印机" + printer.describe() + failure +
+           "。\r\n请检查打印机的电源、纸和连接线，然后" + job.again + "。";
 }
 
 } // namespace printing

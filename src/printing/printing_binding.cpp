@@ -1,6 +1,7 @@
 #include "printing/printing_binding.h"
 
 #include "app/action.h"
+#include "printing/kitchen_journal.h"
 #include "printing/kitchen_orders.h"
 #include "printing/page_ticket.h"
 #include "printing/print_jobs.h"
@@ -39,6 +40,8 @@ void sendCurrentOrder(app::App& app, Printing& printing) {
         return static_cast<void>(app.message(screen, "没有需要送厨的菜品！", ui::kInformationBox));
     case KitchenSend::Unreadable:
         return action.reportFailure(app::kReadFailed);
+    case KitchenSend::Failed:
+        return action.reportFailure("送厨失败，请检查！");
     }
 }
 
@@ -126,6 +129,23 @@ void bindPrinting(app::App& app, PrinterFactory factory) {
     };
     app.recordsScreen.definition().control("按钮_补打").on.clicked = [&app, printing] {
         reprintSelected(app, *printing);
+    };
+    // Tickets a run before left unprinted (it ended between writing and printing them, or its
+    // printer never came back) go out once someone logs in; a printer that failed is tried again
+    // on its own, as the main window's clock ticks, between handlers.
+    app.onLoggedIn = [&app, printing, loggedIn = app.onLoggedIn] {
+        if (loggedIn) loggedIn();
+        app::Action action(app, app.mainWindow);
+        printUnprintedTickets(action, *printing, Asked::Retry);
+    };
+    ui::ControlDef& clock = app.mainWindow.definition().control("时钟1");
+    clock.on.tick = [&app, printing, ticked = clock.on.tick] {
+        if (ticked) ticked();
+        if (!kitchenRetryDue(app, *printing) || app.showingMessage() || app.actionUnderWay() ||
+            app.database.InTransaction())
+            return;
+        app::Action action(app, app.mainWindow);
+        printUnprintedTickets(action, *printing, Asked::Retry);
     };
     ui::WindowDef& order = app.orderScreen.definition();
     order.control("按钮_送厨").on.clicked = [&app, printing] { sendCurrentOrder(app, *printing); };

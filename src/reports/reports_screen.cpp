@@ -1,5 +1,6 @@
 #include "reports/reports_screen.h"
 
+#include "app/business_day.h"
 #include "app/permissions.h"
 #include "app/program_settings.h"
 #include "app/work_screens.h"
@@ -20,7 +21,6 @@
 namespace reports {
 namespace {
 
-constexpr int kDefaultDayStart = 5;
 constexpr int kCustomPeriod = 6; // 自定义 in 组合框_期间
 constexpr std::size_t kTen = 10;
 
@@ -49,19 +49,6 @@ ui::Window& screenOf(app::App& app) {
 
 void warn(app::App& app, std::string_view text) {
     app.message(screenOf(app), text, ui::kWarningBox);
-}
-
-// "05:00" and back; anything else is the default.
-int dayStartOf(const std::optional<std::string>& text) {
-    if (!text || text->size() != 5 || text->substr(2) != ":00") return kDefaultDayStart;
-    const int hour = ((*text)[0] - '0') * 10 + ((*text)[1] - '0');
-    return hour >= 0 && hour < 24 ? hour : kDefaultDayStart;
-}
-
-std::string dayStartText(int hour) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:00", hour);
-    return text;
 }
 
 // To the fen, halves up as a cashier rounds.
@@ -127,8 +114,8 @@ void showSummary(app::App& app, const Report& report) {
     ui::Window& screen = screenOf(app);
     screen.label("标签_期间")
         .setCaption("本期：" + periodText(report.days) + "　上期：" +
-                    periodText(report.daysBefore) + "　营业日从 " + dayStartText(report.startHour) +
-                    " 开始");
+                    periodText(report.daysBefore) + "　营业日从 " +
+                    app::dayStartText(report.startHour) + " 开始");
     ui::ListView& summary = screen.listView("超级列表框_概况");
     summary.deleteAllRows();
     ui::ListView::RowBurst rows(summary);
@@ -253,8 +240,8 @@ void query(app::App& app, const std::shared_ptr<ScreenState>& state) {
     if (state->busy) return;
     ui::Window& screen = screenOf(app);
     const int dayStart = selectedDayStart(app);
-    if (dayStartOf(app::readSetting(app, kDayStartSetting)) != dayStart &&
-        !app::storeSettings(app, {{kDayStartSetting, dayStartText(dayStart)}}))
+    if (app::dayStartHour(app) != dayStart &&
+        !app::storeSettings(app, {{app::kDayStartSetting, app::dayStartText(dayStart)}}))
         warn(app, "营业日开始时间保存失败，本次仍按所选时间统计。");
     showPeriodDates(app);
     const DayRange days = chosenDays(app);
@@ -292,8 +279,7 @@ void open(app::App& app, const std::shared_ptr<ScreenState>& state) {
     ui::Window& screen = screenOf(app);
     app::placeOverMainWindow(app, screen);
     app::applyGates(app, screen);
-    screen.comboBox("组合框_营业日开始")
-        .setSelection(dayStartOf(app::readSetting(app, kDayStartSetting)));
+    screen.comboBox("组合框_营业日开始").setSelection(app::dayStartHour(app));
     showPeriodDates(app);
     if (app.currentUser.granted(app::Permission::Query)) query(app, state);
 }

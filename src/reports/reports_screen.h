@@ -8,7 +8,4 @@ namespace reports {
 // as a table and a chart, worked out off the screen thread.
 void bindReportsScreen(app::App& app);
 
-// The setting that holds the hour the business day starts, "05:00" unless set otherwise.
-inline constexpr char kDayStartSetting[] = "营业日开始";
-
 } // namespace reports

@@ -154,6 +154,28 @@ inline constexpr char kCategory[] = "分类";
 inline constexpr char kQuantity[] = "已送数量";
 } // namespace kitchenSent
 
+// The journal of kitchen tickets, one row a ticket for one printer: written with the change it
+// reports, printed from here until its printer confirms it.
+namespace kitchenTickets {
+inline constexpr char kTable[] = "厨房单";
+inline constexpr char kId[] = "序号";
+inline constexpr char kPrinter[] = "打印机";
+inline constexpr char kBusinessDay[] = "营业日";
+inline constexpr char kTicketNumber[] = "票号"; // per printer and business day, from 1
+inline constexpr char kMoment[] = "时间";
+inline constexpr char kOperator[] = "操作员";
+inline constexpr char kNumber[] = "单号";
+inline constexpr char kDiningTable[] = "台号";
+inline constexpr char kKind[] = "类别";    // 厨房单, 加菜单, 退菜单
+inline constexpr char kContent[] = "内容"; // the dishes, each field with its length
+inline constexpr char kState[] = "状态";
+inline constexpr char kAnswer[] = "应答";      // the printer's last answer when it failed
+inline constexpr char kReprintOf[] = "原票号"; // the ticket number a reprint prints again
+inline constexpr int kWaiting = 0;
+inline constexpr int kPrinted = 1;
+inline constexpr int kFailed = 2;
+} // namespace kitchenTickets
+
 // The permissions beyond the ten of 用户, one row a user name: a name without a row has none of
 // them; the administrator (the first user) has them all, whatever is stored.
 namespace extraPermissions {

@@ -80,6 +80,13 @@ ALTER TABLE 付款记录 ADD COLUMN 冲销序号 INTEGER;
 ALTER TABLE 日结 ADD COLUMN 轨迹序号 INTEGER;
 CREATE INDEX IF NOT EXISTS 结账记录_轨迹序号 ON 结账记录 (轨迹序号);
 CREATE INDEX IF NOT EXISTS 付款记录_轨迹序号 ON 付款记录 (轨迹序号);)sql",
+    // The journal of kitchen tickets: each ticket a row written with the change it reports, then
+    // printed from here, printer by printer, until its printer confirms it.
+    R"sql(CREATE TABLE IF NOT EXISTS 厨房单 (序号 INTEGER PRIMARY KEY, 打印机 TEXT, 营业日 TEXT,
+    票号 INTEGER, 时间 TEXT, 操作员 TEXT, 单号 TEXT, 台号 TEXT, 类别 TEXT, 内容 TEXT,
+    状态 INTEGER, 应答 TEXT, 原票号 INTEGER);
+CREATE INDEX IF NOT EXISTS 厨房单_状态 ON 厨房单 (状态);
+CREATE INDEX IF NOT EXISTS 厨房单_营业日 ON 厨房单 (营业日, 打印机);)sql",
 };
 
 // The same for a server: entry i brings a server from version kFirstServerVersion + i to the next.
@@ -129,6 +136,13 @@ const std::vector<const char*> kServerSteps[kSchemaVersion - kFirstServerVersion
         "ALTER TABLE 日结 ADD COLUMN 轨迹序号 BIGINT",
         "CREATE INDEX 结账记录_轨迹序号 ON 结账记录 (轨迹序号)",
         "CREATE INDEX 付款记录_轨迹序号 ON 付款记录 (轨迹序号)",
+    },
+    {
+        "CREATE TABLE 厨房单 (rowid BIGSERIAL UNIQUE, 序号 BIGINT PRIMARY KEY, 打印机 TEXT, "
+        "营业日 TEXT, 票号 BIGINT, 时间 TEXT, 操作员 TEXT, 单号 TEXT, 台号 TEXT, 类别 TEXT, "
+        "内容 TEXT, 状态 BIGINT, 应答 TEXT, 原票号 BIGINT)",
+        "CREATE INDEX 厨房单_状态 ON 厨房单 (状态)",
+        "CREATE INDEX 厨房单_营业日 ON 厨房单 (营业日, 打印机)",
     },
 };
 

@@ -9,7 +9,7 @@ class Database;
 
 // The version of the file this program writes: the tables it adds beside the six it shares with
 // other programs, counted in the file's user_version.
-inline constexpr int kSchemaVersion = 7;
+inline constexpr int kSchemaVersion = 8;
 
 enum class SchemaUpgrade {
     UpToDate, // nothing to do

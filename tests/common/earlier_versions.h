@@ -29,6 +29,11 @@ inline constexpr const char* kSeventhVersionAdditions[] = {
     "ALTER TABLE 日结 DROP COLUMN 轨迹序号",
 };
 
+// What the eighth version added: the journal of kitchen tickets.
+inline constexpr const char* kEighthVersionAdditions[] = {
+    "DROP TABLE 厨房单",
+};
+
 // What the sixth version added: the permissions beyond the ten.
 inline constexpr const char* kSixthVersionAdditions[] = {
     "DROP TABLE 附加权限",
@@ -42,10 +47,13 @@ inline constexpr const char* kFifthVersionAdditions[] = {
     "DROP TABLE 拆单记录",
 };
 
-// The script that makes the delivered cysj.db a file as the program of `version` (0 to 6) left
+// The script that makes the delivered cysj.db a file as the program of `version` (0 to 7) left
 // it: the six shared tables alone at 0.
 inline std::string earlierVersionScript(int version) {
     std::string script;
+    for (const char* statement : kEighthVersionAdditions)
+        script += std::string(statement) + "; ";
+    if (version == 7) return script + "PRAGMA user_version = 7;";
     for (const char* statement : kSeventhVersionAdditions)
         script += std::string(statement) + "; ";
     if (version == 6) return script + "PRAGMA user_version = 6;";

@@ -63,6 +63,8 @@ std::string ServerDatabase::sql(const std::string& statement) {
 }
 
 void ServerDatabase::makeThirdVersion() {
+    for (const char* statement : kEighthVersionAdditions)
+        sql(statement);
     for (const char* statement : kSeventhVersionAdditions)
         sql(statement);
     for (const char* statement : kSixthVersionAdditions)

@@ -9,10 +9,12 @@
 
 namespace testing_support {
 
-// Printers that keep what they were given, or fail as told, by name.
+// Printers that keep what they were given, or fail as told, by name, counting every ticket they
+// were handed.
 struct FakePrinters {
     std::map<std::string, std::vector<printing::Ticket>> printed;
     std::map<std::string, std::string> failures;
+    std::map<std::string, int> attempts;
 
     printing::PrinterFactory factory() {
         return [this](const printing::PrinterSetting& setting)
@@ -21,6 +23,7 @@ struct FakePrinters {
             public:
                 Device(FakePrinters& all, std::string name) : all_(all), name_(std::move(name)) {}
                 std::optional<std::string> print(const printing::Ticket& ticket) override {
+                    ++all_.attempts[name_];
                     if (all_.failures.contains(name_)) return all_.failures[name_];
                     all_.printed[name_].push_back(ticket);
                     return std::nullopt;

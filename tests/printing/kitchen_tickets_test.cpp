@@ -2,6 +2,7 @@
 #include "printing/escpos.h"
 #include "printing/escpos_decoder.h"
 #include "printing/fake_printers.h"
+#include "printing/kitchen_journal.h"
 #include "printing/kitchen_ticket.h"
 #include "printing/printer_settings.h"
 #include "printing/printing_binding.h"
@@ -102,7 +103,9 @@ TEST_F(KitchenTicketsTest, EachPrinterGetsItsCategoriesAndALaterSendOnlyTheDiffe
     });
 }
 
-TEST_F(KitchenTicketsTest, AfterAFailedPrinterTheNextSendSendsEverythingAgain) {
+// With one printer away, the other prints its ticket; once the first is back, the next send gives
+// it its own ticket and nothing to the printer that already had its own.
+TEST_F(KitchenTicketsTest, APrinterThatFailedGetsItsOwnTicketsAndNoOtherPrinterPrintsTwice) {
     printers.failures["吧台"] = "无法连接";
     run([&] {
         openTableWithDishes();
@@ -111,19 +114,83 @@ TEST_F(KitchenTicketsTest, AfterAFailedPrinterTheNextSendSendsEverythingAgain) {
         ASSERT_EQ(desktop.messages.size(), 1u);
         EXPECT_NE(desktop.messages[0].text.find("厨房单打印失败：打印机“吧台”"), std::string::npos);
         EXPECT_NE(desktop.messages[0].text.find("重新送厨"), std::string::npos);
+        EXPECT_EQ(printers.printed["热菜厨房"].size(), 1u);
+        EXPECT_EQ(querySql("SELECT group_concat(x, ' | ') FROM (SELECT 打印机 || ' ' || 票号 || "
+                           "' ' || 类别 || ' ' || 状态 || ' ' || 应答 AS x FROM 厨房单 "
+                           "ORDER BY 序号)"),
+                  "热菜厨房 1 厨房单 1  | 吧台 1 厨房单 2 无法连接");
+
         printers.failures.clear();
+        desktop.messages.clear();
         counter().click("按钮_送厨");
+        EXPECT_TRUE(desktop.messages.empty());
         ASSERT_EQ(printers.printed["吧台"].size(), 1u);
-        EXPECT_EQ(printers.printed["热菜厨房"].size(), 2u) << "sent again rather than missed";
-        EXPECT_EQ(texts(printers.printed["热菜厨房"][1]).front(), "厨房单");
+        EXPECT_EQ(texts(printers.printed["吧台"][0]),
+                  (std::vector<std::string>{"厨房单", "青岛啤酒 ×1"}));
+        EXPECT_EQ(printers.printed["热菜厨房"].size(), 1u) << "never cooked twice";
+
+        counter().click("按钮_送厨");
+        EXPECT_EQ(desktop.messageTexts(), std::vector<std::string>{"没有需要送厨的菜品！"});
     });
+    EXPECT_EQ(querySql("SELECT group_concat(状态) FROM 厨房单"), "1,1");
     EXPECT_EQ(querySql("SELECT group_concat(菜品 || '×' || 已送数量) FROM 送厨记录"),
               "红烧肉×1,拍黄瓜×1,青岛啤酒×1");
 }
 
-// Remembering what was sent runs when the printers are done, inside the send's work here: a
-// refusal to store it costs no ticket, holds nothing, and the next send sends it all again.
-TEST_F(KitchenTicketsTest, WhatCouldNotBeRememberedIsSentAgainAndHoldsNothing) {
+// A printer that failed is tried again as the clock ticks, 5 s later, then twice as long each
+// time, without a word to the staff; once it prints, its tickets are printed and never again.
+TEST_F(KitchenTicketsTest, APrinterThatFailedIsTriedAgainOnItsOwnLaterAndLater) {
+    printers.failures["吧台"] = "无法连接";
+    run([&] {
+        desktop.fakeClock.set({2022, 10, 28, 18, 0, 0});
+        openTableWithDishes();
+        counter().click("按钮_送厨");
+        desktop.messages.clear();
+        const auto tickAt = [&](int second) {
+            desktop.fakeClock.set({2022, 10, 28, 18, 0, second});
+            app.mainWindow.timer("时钟1").tick();
+        };
+        tickAt(4);
+        EXPECT_EQ(printers.attempts["吧台"], 1) << "not due before 5 s";
+        tickAt(6);
+        EXPECT_EQ(printers.attempts["吧台"], 2);
+        tickAt(12);
+        EXPECT_EQ(printers.attempts["吧台"], 2) << "then 10 s after the second try";
+        tickAt(16);
+        EXPECT_EQ(printers.attempts["吧台"], 3);
+        EXPECT_TRUE(desktop.messages.empty()) << "the program's own tries tell nothing";
+
+        printers.failures.clear();
+        tickAt(40);
+        ASSERT_EQ(printers.printed["吧台"].size(), 1u);
+        tickAt(59);
+        EXPECT_EQ(printers.printed["吧台"].size(), 1u);
+        EXPECT_EQ(printers.printed["热菜厨房"].size(), 1u);
+    });
+    EXPECT_EQ(querySql("SELECT group_concat(状态) FROM 厨房单"), "1,1");
+}
+
+// A run that ended between writing tickets and printing them left them waiting: they print once
+// someone logs in, each once.
+TEST_F(KitchenTicketsTest, TicketsLeftWaitingByAnEarlierRunPrintAtTheNextLogin) {
+    const std::string items = printing::kitchenItemsText({{"红烧肉", 2}});
+    executeSql("INSERT INTO 厨房单 (序号, 打印机, 营业日, 票号, 时间, 操作员, 单号, 台号, 类别, "
+               "内容, 状态) VALUES (1, '热菜厨房', '2022-10-28', 1, '2022-10-28 18:00:00', "
+               "'管理员', '20221028175900', '大厅01', '厨房单', '" +
+               items + "', 0)");
+    run([&] {
+        ASSERT_EQ(printers.printed["热菜厨房"].size(), 1u);
+        EXPECT_EQ(texts(printers.printed["热菜厨房"][0]),
+                  (std::vector<std::string>{"厨房单", "红烧肉 ×2"}));
+        app.mainWindow.timer("时钟1").tick();
+        EXPECT_EQ(printers.printed["热菜厨房"].size(), 1u);
+    });
+    EXPECT_EQ(querySql("SELECT 状态 FROM 厨房单"), "1");
+}
+
+// The tickets and what the kitchen then has are written together before anything prints: a
+// refusal to store them prints nothing, holds nothing, and the next send sends it all once.
+TEST_F(KitchenTicketsTest, ASendThatCouldNotBeWrittenPrintsNothingAndHoldsNothing) {
     executeSql("CREATE TRIGGER no_memory BEFORE INSERT ON 送厨记录 "
                "BEGIN SELECT RAISE(ABORT, 'x'); END;");
     run([&] {
@@ -131,15 +198,18 @@ TEST_F(KitchenTicketsTest, WhatCouldNotBeRememberedIsSentAgainAndHoldsNothing) {
         desktop.messages.clear(); // 开台成功！
         counter().click("按钮_送厨");
         EXPECT_FALSE(app.database.IsOpen());
+        EXPECT_TRUE(printers.printed.empty());
+        EXPECT_EQ(querySql("SELECT COUNT(*) FROM 厨房单"), "0");
         executeSql("DROP TRIGGER no_memory;");
         counter().click("按钮_送厨");
         counter().click("按钮_送厨");
-        EXPECT_EQ(desktop.messageTexts(), std::vector<std::string>{"没有需要送厨的菜品！"});
+        EXPECT_EQ(desktop.messageTexts(),
+                  (std::vector<std::string>{"送厨失败，请检查！", "没有需要送厨的菜品！"}));
     });
-    ASSERT_EQ(printers.printed["热菜厨房"].size(), 2u);
-    EXPECT_EQ(texts(printers.printed["热菜厨房"][1]),
+    ASSERT_EQ(printers.printed["热菜厨房"].size(), 1u);
+    EXPECT_EQ(texts(printers.printed["热菜厨房"][0]),
               (std::vector<std::string>{"厨房单", "红烧肉 ×1"}));
-    EXPECT_EQ(printers.printed["吧台"].size(), 2u);
+    EXPECT_EQ(printers.printed["吧台"].size(), 1u);
     EXPECT_EQ(querySql("SELECT group_concat(菜品 || '×' || 已送数量) FROM 送厨记录"),
               "红烧肉×1,拍黄瓜×1,青岛啤酒×1");
 }

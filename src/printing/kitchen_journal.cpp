@@ -1,0 +1,236 @@
+#include "printing/kitchen_journal.h"
+
+#include "app/business_day.h"
+#include "printing/print_jobs.h"
+#include "printing/printer_settings.h"
+#include "store/query.h"
+#include "store/schema.h"
+#include "support/text_rules.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <map>
+#include <memory>
+
+namespace printing {
+namespace {
+
+namespace journal = store::schema::kitchenTickets;
+
+const char* kindText(KitchenChange change) {
+    switch (change) {
+    case KitchenChange::Added:
+        return "加菜单";
+    case KitchenChange::Cancelled:
+        return "退菜单";
+    default:
+        return "厨房单";
+    }
+}
+
+KitchenChange changeOf(std::string_view kind) {
+    if (kind == "加菜单") return KitchenChange::Added;
+    if (kind == "退菜单") return KitchenChange::Cancelled;
+    return KitchenChange::NewOrder;
+}
+
+void addField(std::string& text, std::string_view field) {
+    char length[24];
+    const auto end = std::to_chars(std::begin(length), std::end(length), field.size()).ptr;
+    text.append(length, end);
+    text += ':';
+    text += field;
+}
+
+// The next field of `text` from `at` on, moving `at` past it; nothing when there is none.
+std::optional<std::string_view> nextField(std::string_view text, std::size_t& at) {
+    const std::size_t colon = text.find(':', at);
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::size_t length = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + colon, length);
+    if (error != std::errc() || end != text.data() + colon || length > text.size() - colon - 1)
+        return std::nullopt;
+    at = colon + 1 + length;
+    return text.substr(colon + 1, length);
+}
+
+// The next number of each printer's tickets on the business day, read in the write transaction.
+std::optional<std::int64_t> nextTicketNumber(store::Database& database, const std::string& printer,
+                                             const std::string& day) {
+    store::Query last(database, "SELECT MAX(票号) FROM 厨房单 WHERE 营业日 = ? AND 打印机 = ?");
+    last.bind(day).bind(printer);
+    if (!last.next()) return std::nullopt;
+    return last.isNull(0) ? 1 : last.integer(0) + 1;
+}
+
+// Stores what the printer did with the tickets it was handed: the first `taken` printed, the
+// next one failed with its answer, the rest left as they were. Work of its own.
+void storeAnswer(app::App& app, const std::vector<std::int64_t>& ids, std::size_t taken,
+                 const std::optional<std::string>& failure) {
+    app::Action write(app, app.mainWindow);
+    if (!write.beginWrite()) return;
+    bool stored = true;
+    for (std::size_t at = 0; stored && at < ids.size() && at <= taken; ++at) {
+        if (at == taken && !failure) break;
+        store::Query answer(app.database, "UPDATE 厨房单 SET 状态 = ?, 应答 = ? WHERE 序号 = ?");
+        answer.bind(std::int64_t{at < taken ? journal::kPrinted : journal::kFailed})
+            .bind(at < taken ? std::string_view("", 0) : std::string_view(*failure))
+            .bind(ids[at]);
+        stored = answer.change();
+    }
+    if (stored) write.commit();
+}
+
+} // namespace
+
+std::string kitchenItemsText(const std::vector<KitchenItem>& items) {
+    std::string text;
+    for (const KitchenItem& item : items) {
+        addField(text, item.dish);
+        addField(text, support::numberText(item.quantity));
+        addField(text, item.reason);
+    }
+    return text;
+}
+
+std::optional<std::vector<KitchenItem>> kitchenItemsOf(std::string_view text) {
+    std::vector<KitchenItem> items;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto dish = nextField(text, at);
+        const auto quantity = dish ? nextField(text, at) : std::nullopt;
+        const auto reason = quantity ? nextField(text, at) : std::nullopt;
+        const auto count = reason ? support::digitsValue(*quantity) : std::nullopt;
+        if (!count) return std::nullopt;
+        items.emplace_back(std::string(*dish), *count, std::string(*reason));
+    }
+    return items;
+}
+
+bool journalTickets(app::Action& write, const std::vector<NewTicket>& tickets) {
+    app::App& app = write.app();
+    if (tickets.empty()) return true;
+    if (!write.openData()) return false;
+    store::Database& database = app.database;
+    const auto moment = app.desktop().clock().now();
+    const std::string day = app::businessDate(moment, app::dayStartHour(app));
+    std::int64_t id = 0;
+    {
+        store::Query last(database, "SELECT MAX(序号) FROM 厨房单");
+        if (!last.next()) return false;
+        id = last.isNull(0) ? 0 : last.integer(0);
+    }
+    std::map<std::string, std::int64_t> numbers;
+    store::Cursor& table = write.table(journal::kTable);
+    for (const NewTicket& ticket : tickets) {
+        auto number = numbers.find(ticket.printer);
+        if (number == numbers.end()) {
+            const auto next = nextTicketNumber(database, ticket.printer, day);
+            if (!next) return false;
+            number = numbers.emplace(ticket.printer, *next).first;
+        }
+        const KitchenOrder& order = ticket.order;
+        if (!table.IsOpen() || !table.BeginAdd() || !table.Write(journal::kId, ++id) ||
+            !table.Write(journal::kPrinter, ticket.printer) ||
+            !table.Write(journal::kBusinessDay, day) ||
+            !table.Write(journal::kTicketNumber, number->second++) ||
+            !table.Write(journal::kMoment, order.moment) ||
+            !table.Write(journal::kOperator, order.operatorName) ||
+            !table.Write(journal::kNumber, order.number) ||
+            !table.Write(journal::kDiningTable, order.table) ||
+            !table.Write(journal::kKind, kindText(order.change)) ||
+            !table.Write(journal::kContent, kitchenItemsText(order.items)) ||
+            !table.Write(journal::kState, journal::kWaiting) || !table.Commit())
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<JournalTicket>> unprintedTickets(app::Action& action) {
+    if (!action.openData()) return std::nullopt;
+    std::vector<JournalTicket> tickets;
+    store::Query rows(action.app().database,
+                      "SELECT 序号, 打印机, 营业日, 票号, 状态, 应答, 时间, 操作员, 单号, 台号, "
+                      "类别, 内容 FROM 厨房单 WHERE 状态 <> ? ORDER BY 序号");
+    rows.bind(std::int64_t{journal::kPrinted});
+    while (rows.next()) {
+        JournalTicket ticket;
+        ticket.id = rows.integer(0);
+        ticket.printer = rows.text(1);
+        ticket.businessDay = rows.text(2);
+        ticket.ticketNumber = rows.integer(3);
+        ticket.state = static_cast<int>(rows.integer(4));
+        ticket.answer = rows.text(5);
+        ticket.order.moment = rows.text(6);
+        ticket.order.operatorName = rows.text(7);
+        ticket.order.number = rows.text(8);
+        ticket.order.table = rows.text(9);
+        ticket.order.change = changeOf(rows.view(10));
+        const auto items = kitchenItemsOf(rows.view(11));
+        // A row no program of ours wrote prints as what can be read of it: its heading.
+        if (items) ticket.order.items = *items;
+        tickets.push_back(std::move(ticket));
+    }
+    if (action.failed()) return std::nullopt;
+    return tickets;
+}
+
+std::optional<std::vector<std::string>> printUnprintedTickets(app::Action& action,
+                                                              Printing& printing, Asked asked) {
+    const auto printers = readPrinters(action);
+    const auto tickets = unprintedTickets(action);
+    if (!printers || !tickets) return std::nullopt;
+    app::App& app = action.app();
+    ui::Window& owner = action.screen();
+    const support::DateTime now = support::toDateTime(app.desktop().clock().now());
+    std::vector<std::string> handed;
+    for (const PrinterSetting& printer : *printers) {
+        Printing::KitchenPrinter& state = printing.kitchenPrinters()[printer.name];
+        if (state.busy || (asked == Asked::Retry && state.retryDelay > 0 && now < state.retryAt))
+            continue;
+        std::vector<std::int64_t> ids;
+        std::vector<std::string> kinds;
+        std::vector<Ticket> printed;
+        for (const JournalTicket& ticket : *tickets) {
+            if (ticket.printer != printer.name) continue;
+            Ticket paper = kitchenTicket(ticket.order, printer.columns());
+            paper.cut = printer.cut;
+            ids.push_back(ticket.id);
+            kinds.emplace_back(kindText(ticket.order.change));
+            printed.push_back(std::move(paper));
+        }
+        if (ids.empty()) continue;
+        handed.push_back(printer.name);
+        state.busy = true;
+        printing.printInTurn(
+            printer, std::move(printed),
+            [&app, &printing, &owner, printer, ids, kinds,
+             asked](std::size_t taken, const std::optional<std::string>& failure) {
+                Printing::KitchenPrinter& done = printing.kitchenPrinters()[printer.name];
+                done.busy = false;
+                storeAnswer(app, ids, taken, failure);
+                if (!failure) {
+                    done.retryDelay = 0;
+                    return;
+                }
+                done.retryDelay = std::min(done.retryDelay == 0 ? 5 : 2 * done.retryDelay, 60);
+                done.retryAt =
+                    support::toDateTime(app.desktop().clock().now()) + done.retryDelay / 86400.0;
+                if (asked == Asked::Retry) return;
+                ui::Window& teller = owner.isOpen() ? owner : app.mainWindow;
+                app.message(teller,
+                            Printing::failureText(printer, *failure, {kinds[taken], "重新送厨"}),
+                            ui::kWarningBox);
+            });
+    }
+    return handed;
+}
+
+bool kitchenRetryDue(app::App& app, Printing& printing) {
+    const support::DateTime now = support::toDateTime(app.desktop().clock().now());
+    for (const auto& [name, state] : printing.kitchenPrinters())
+        if (!state.busy && state.retryDelay > 0 && now >= state.retryAt) return true;
+    return false;
+}
+
+} // namespace printing
