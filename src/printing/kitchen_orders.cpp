@@ -170,10 +170,30 @@ bool sendTablesMerged(app::Action& action, Printing& printing, const std::string
     return true;
 }
 
-KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::string& number) {
+namespace {
+
+// "热菜厨房 2 道", "吧台 退1道", "热菜厨房 2 道，退1道" for the tickets a printer got.
+std::string sentText(const std::vector<NewTicket>& tickets, const std::string& printer) {
+    std::int64_t added = 0;
+    std::int64_t cancelled = 0;
+    for (const NewTicket& ticket : tickets) {
+        if (ticket.printer != printer) continue;
+        for (const KitchenItem& item : ticket.order.items)
+            (ticket.order.change == KitchenChange::Cancelled ? cancelled : added) += item.quantity;
+    }
+    std::string text = printer + " ";
+    if (added > 0) text += support::numberText(added) + " 道";
+    if (added > 0 && cancelled > 0) text += "，";
+    if (cancelled > 0) text += "退" + support::numberText(cancelled) + "道";
+    return text;
+}
+
+} // namespace
+
+SentToKitchen sendToKitchen(app::Action& action, Printing& printing, const std::string& number) {
     // What the kitchen gets is decided and written down in one transaction: the journal's new
     // tickets, and the order's dishes as the kitchen then has them.
-    if (!action.beginWrite()) return KitchenSend::Failed;
+    if (!action.beginWrite()) return {KitchenSend::Failed, {}};
     app::App& app = action.app();
     const auto printers = readPrinters(action);
     const auto dishes = dishesOf(action, number);
@@ -184,7 +204,7 @@ KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::st
         order.bind(number);
         if (order.next()) table = order.text(0);
     }
-    if (!printers || !dishes || !returns || action.failed()) return KitchenSend::Unreadable;
+    if (!printers || !dishes || !returns || action.failed()) return {KitchenSend::Unreadable, {}};
 
     const bool firstSend = std::none_of(dishes->begin(), dishes->end(),
                                         [](const Dish& dish) { return dish.sent > 0; });
@@ -218,14 +238,27 @@ KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::st
     }
     if (!tickets.empty() &&
         (!journalTickets(action, tickets) || !rememberSent(action, number, *dishes)))
-        return KitchenSend::Failed;
-    if (!action.commit()) return KitchenSend::Failed;
+        return {KitchenSend::Failed, {}};
+    if (!action.commit()) return {KitchenSend::Failed, {}};
 
+    // Told before the printers answer: those whose last try failed are said to be waiting.
+    std::string told;
+    for (const PrinterSetting& printer : *printers) {
+        if (std::none_of(tickets.begin(), tickets.end(),
+                         [&](const NewTicket& ticket) { return ticket.printer == printer.name; }))
+            continue;
+        const auto state = printing.kitchenPrinters().find(printer.name);
+        const bool waiting =
+            state != printing.kitchenPrinters().end() && state->second.retryDelay > 0;
+        told += (told.empty() ? "已送厨：" : "，") + sentText(tickets, printer.name) +
+                (waiting ? "（待重试）" : "");
+    }
     // Then every printer gets what it owes: this send's tickets, and any it failed to print
     // before.
     const auto handed = printUnprintedTickets(action, printing, Asked::ByStaff);
-    if (!handed) return KitchenSend::Unreadable;
-    return tickets.empty() && handed->empty() ? KitchenSend::NothingNew : KitchenSend::Sent;
+    if (!handed) return {KitchenSend::Unreadable, {}};
+    if (tickets.empty() && handed->empty()) return {KitchenSend::NothingNew, {}};
+    return {KitchenSend::Sent, told};
 }
 
 } // namespace printing

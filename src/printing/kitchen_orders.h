@@ -21,7 +21,14 @@ enum class KitchenSend {
 // then has, in one transaction of `action`; then each printer prints its own from the journal,
 // with any it failed to print before, so that a printer that has a ticket never gets it again
 // and one that failed gets exactly what it owes. A printer's failure is told on the screen.
-KitchenSend sendToKitchen(app::Action& action, Printing& printing, const std::string& number);
+// What the staff are told of a send that went out: "已送厨：热菜厨房 2 道，吧台 退1道", each
+// printer that got tickets of it with the dishes sent and taken back, "（待重试）" after one whose
+// last try failed.
+struct SentToKitchen {
+    KitchenSend outcome = KitchenSend::Unreadable;
+    std::string told;
+};
+SentToKitchen sendToKitchen(app::Action& action, Printing& printing, const std::string& number);
 
 // Tells every printer that has had dishes of the order that the order moved from one table to
 // another. False when what was sent could not be read.

@@ -33,8 +33,11 @@ void sendCurrentOrder(app::App& app, Printing& printing) {
         return static_cast<void>(
             app.message(screen, "请先开台或切换到要送厨的台号！", ui::kWarningBox));
     app::Action action(app, screen);
-    switch (sendToKitchen(action, printing, number)) {
+    const SentToKitchen sent = sendToKitchen(action, printing, number);
+    switch (sent.outcome) {
     case KitchenSend::Sent:
+        // Only what a printer owed from before went out: its failure, if any, is told.
+        if (!sent.told.empty()) app.message(screen, sent.told, ui::kInformationBox);
         return;
     case KitchenSend::NothingNew:
         return static_cast<void>(app.message(screen, "没有需要送厨的菜品！", ui::kInformationBox));

@@ -70,7 +70,8 @@ TEST_F(KitchenTicketsTest, EachPrinterGetsItsCategoriesAndALaterSendOnlyTheDiffe
         openTableWithDishes();
         desktop.messages.clear(); // 开台成功！
         counter().click("按钮_送厨");
-        EXPECT_TRUE(desktop.messages.empty());
+        EXPECT_EQ(desktop.messageTexts(),
+                  std::vector<std::string>{"已送厨：热菜厨房 1 道，吧台 1 道"});
         ASSERT_EQ(printers.printed["热菜厨房"].size(), 1u);
         EXPECT_EQ(texts(printers.printed["热菜厨房"][0]),
                   (std::vector<std::string>{"厨房单", "红烧肉 ×1"}));
@@ -79,6 +80,7 @@ TEST_F(KitchenTicketsTest, EachPrinterGetsItsCategoriesAndALaterSendOnlyTheDiffe
                   (std::vector<std::string>{"厨房单", "青岛啤酒 ×1"}));
         // 凉菜 has no printer: it prints nowhere.
 
+        desktop.messages.clear();
         counter().click("按钮_送厨");
         EXPECT_EQ(desktop.messageTexts(), std::vector<std::string>{"没有需要送厨的菜品！"});
 
@@ -93,7 +95,10 @@ TEST_F(KitchenTicketsTest, EachPrinterGetsItsCategoriesAndALaterSendOnlyTheDiffe
             person(window).click("按钮_确定");
         };
         counter().click("按钮_删除");
+        desktop.messages.clear();
         counter().click("按钮_送厨");
+        EXPECT_EQ(desktop.messageTexts(),
+                  std::vector<std::string>{"已送厨：热菜厨房 2 道，吧台 退1道"});
         ASSERT_EQ(printers.printed["热菜厨房"].size(), 2u);
         EXPECT_EQ(texts(printers.printed["热菜厨房"][1]),
                   (std::vector<std::string>{"加菜单", "红烧肉 ×2"}));
@@ -111,9 +116,10 @@ TEST_F(KitchenTicketsTest, APrinterThatFailedGetsItsOwnTicketsAndNoOtherPrinterP
         openTableWithDishes();
         desktop.messages.clear(); // 开台成功！
         counter().click("按钮_送厨");
-        ASSERT_EQ(desktop.messages.size(), 1u);
+        ASSERT_EQ(desktop.messages.size(), 2u);
         EXPECT_NE(desktop.messages[0].text.find("厨房单打印失败：打印机“吧台”"), std::string::npos);
         EXPECT_NE(desktop.messages[0].text.find("重新送厨"), std::string::npos);
+        EXPECT_EQ(desktop.messages[1].text, "已送厨：热菜厨房 1 道，吧台 1 道");
         EXPECT_EQ(printers.printed["热菜厨房"].size(), 1u);
         EXPECT_EQ(querySql("SELECT group_concat(x, ' | ') FROM (SELECT 打印机 || ' ' || 票号 || "
                            "' ' || 类别 || ' ' || 状态 || ' ' || 应答 AS x FROM 厨房单 "
@@ -123,7 +129,7 @@ TEST_F(KitchenTicketsTest, APrinterThatFailedGetsItsOwnTicketsAndNoOtherPrinterP
         printers.failures.clear();
         desktop.messages.clear();
         counter().click("按钮_送厨");
-        EXPECT_TRUE(desktop.messages.empty());
+        EXPECT_TRUE(desktop.messages.empty()) << "only what 吧台 owed went out";
         ASSERT_EQ(printers.printed["吧台"].size(), 1u);
         EXPECT_EQ(texts(printers.printed["吧台"][0]),
                   (std::vector<std::string>{"厨房单", "青岛啤酒 ×1"}));
@@ -135,6 +141,25 @@ TEST_F(KitchenTicketsTest, APrinterThatFailedGetsItsOwnTicketsAndNoOtherPrinterP
     EXPECT_EQ(querySql("SELECT group_concat(状态) FROM 厨房单"), "1,1");
     EXPECT_EQ(querySql("SELECT group_concat(菜品 || '×' || 已送数量) FROM 送厨记录"),
               "红烧肉×1,拍黄瓜×1,青岛啤酒×1");
+}
+
+// A send while a printer is still away says so of that printer.
+TEST_F(KitchenTicketsTest, ASendTellsWhichPrinterIsStillWaiting) {
+    printers.failures["吧台"] = "无法连接";
+    run([&] {
+        openTableWithDishes();
+        counter().click("按钮_送厨");
+        selectLine("青岛啤酒");
+        counter().click("按钮_数量加");
+        desktop.messages.clear();
+        counter().click("按钮_送厨");
+        ASSERT_EQ(desktop.messages.size(), 2u);
+        EXPECT_NE(desktop.messages[0].text.find("厨房单打印失败：打印机“吧台”"), std::string::npos)
+            << "its oldest ticket first";
+        EXPECT_EQ(desktop.messages[1].text, "已送厨：吧台 1 道（待重试）");
+    });
+    EXPECT_EQ(querySql("SELECT group_concat(类别 || 状态) FROM 厨房单 WHERE 打印机 = '吧台'"),
+              "厨房单2,加菜单0");
 }
 
 // A printer that failed is tried again as the clock ticks, 5 s later, then twice as long each
@@ -203,8 +228,10 @@ TEST_F(KitchenTicketsTest, ASendThatCouldNotBeWrittenPrintsNothingAndHoldsNothin
         executeSql("DROP TRIGGER no_memory;");
         counter().click("按钮_送厨");
         counter().click("按钮_送厨");
-        EXPECT_EQ(desktop.messageTexts(),
-                  (std::vector<std::string>{"送厨失败，请检查！", "没有需要送厨的菜品！"}));
+        EXPECT_EQ(
+            desktop.messageTexts(),
+            (std::vector<std::string>{"送厨失败，请检查！", "已送厨：热菜厨房 1 道，吧台 1 道",
+                                      "没有需要送厨的菜品！"}));
     });
     ASSERT_EQ(printers.printed["热菜厨房"].size(), 1u);
     EXPECT_EQ(texts(printers.printed["热菜厨房"][0]),
