@@ -13,6 +13,18 @@
 
 namespace app {
 
+class Action;
+
+// An open order that changed table, for the kitchens that have its dishes: 换台 of `number` from
+// one table to another, or 并台 of `merged` into `number` at its table.
+struct TableChange {
+    std::string move; // 换台, 并台
+    std::string number;
+    std::string merged;
+    std::string from;
+    std::string to;
+};
+
 // The program's state for one run: the data (its cursors belong to the actions that open them), who
 // is logged in, the announcement, the switch-user flag, and the screens. Every handler is given it.
 class App {
@@ -103,6 +115,9 @@ public:
     std::function<void(const std::string& into, const std::string& merged,
                        const std::string& intoTable, const std::string& mergedTable)>
         onTablesMerged;
+    // Inside the write transaction of a 换台 or 并台, before its commit: the kitchens' notices
+    // written down with it. False refuses the change.
+    std::function<bool(Action& write, const TableChange& change)> journalTableChange;
     // Lines of an open order were split off to a new order: the kitchens that have them are told.
     std::function<void(const std::string& number, const std::string& newNumber,
                        const std::string& table, const std::string& newTable)>

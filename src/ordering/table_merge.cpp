@@ -197,6 +197,7 @@ Merge mergeOrders(app::App& app, const std::string& into, const std::string& fro
     const std::int64_t intoGuests = orderTable.ReadInt(orders::kGuests);
     if (!orderTable.FindFirst({{orders::kNumber, from}, {orders::kState, orders::kNotSettled}}))
         return write.failed() ? Merge::Failed : Merge::MergedClosed;
+    const std::string fromTable = orderTable.ReadText(orders::kDiningTable);
     const auto sum = support::checkedSum(intoGuests, orderTable.ReadInt(orders::kGuests));
     if (paymentsStarted(write, into) || paymentsStarted(write, from)) return Merge::PaymentsStarted;
     if (write.failed()) return Merge::Failed;
@@ -223,10 +224,13 @@ Merge mergeOrders(app::App& app, const std::string& into, const std::string& fro
     entry.kind = trail::kMerged;
     entry.amount = *total;
     entry.detail = "并入单号=" + from;
-    const bool merged = app::recordOnTrail(write, entry) && orderTable.BeginEdit() &&
-                        orderTable.Write(orders::kGuests, *sum) &&
-                        orderTable.Write(orders::kAmount, *total) && orderTable.Commit() &&
-                        write.commit();
+    const bool merged =
+        app::recordOnTrail(write, entry) && orderTable.BeginEdit() &&
+        orderTable.Write(orders::kGuests, *sum) && orderTable.Write(orders::kAmount, *total) &&
+        orderTable.Commit() &&
+        (!app.journalTableChange ||
+         app.journalTableChange(write, {"并台", into, from, fromTable, intoTable})) &&
+        write.commit();
     if (merged) guests = *sum;
     return merged ? Merge::Merged : Merge::Failed;
 }

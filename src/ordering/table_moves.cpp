@@ -45,9 +45,12 @@ Move moveOrder(app::App& app, const std::string& number, const std::string& to) 
     entry.number = number;
     entry.kind = trail::kMoved;
     entry.amount = orderTable.ReadInt(orders::kAmount);
-    entry.detail = "原台号=" + orderTable.ReadText(orders::kDiningTable) + ";新台号=" + to;
+    const std::string from = orderTable.ReadText(orders::kDiningTable);
+    entry.detail = "原台号=" + from + ";新台号=" + to;
     const bool moved = app::recordOnTrail(write, entry) && orderTable.BeginEdit() &&
                        orderTable.Write(orders::kDiningTable, to) && orderTable.Commit() &&
+                       (!app.journalTableChange ||
+                        app.journalTableChange(write, {"换台", number, {}, from, to})) &&
                        write.commit();
     return moved ? Move::Moved : Move::Failed;
 }

@@ -82,6 +82,44 @@ void storeAnswer(app::App& app, const std::vector<std::int64_t>& ids, std::size_
     if (stored) write.commit();
 }
 
+constexpr std::string_view kNoticeKind = "单"; // 换台单, 并台单
+
+// A notice's tables and the lines naming its orders, each field with its length.
+std::string noticeText(const TableNotice& notice) {
+    std::string text;
+    addField(text, notice.from);
+    addField(text, notice.to);
+    for (const std::string& line : notice.orders)
+        addField(text, line);
+    return text;
+}
+
+std::optional<TableNotice> noticeOf(std::string_view kind, std::string_view text) {
+    TableNotice notice;
+    notice.move = kind.substr(0, kind.size() - kNoticeKind.size());
+    std::size_t at = 0;
+    const auto from = nextField(text, at);
+    const auto to = from ? nextField(text, at) : std::nullopt;
+    if (!to) return std::nullopt;
+    notice.from = *from;
+    notice.to = *to;
+    while (at < text.size()) {
+        const auto line = nextField(text, at);
+        if (!line) return std::nullopt;
+        notice.orders.emplace_back(*line);
+    }
+    return notice;
+}
+
+bool isNoticeKind(std::string_view kind) {
+    return kind == "换台单" || kind == "并台单";
+}
+
+std::string kindOf(const JournalTicket& ticket) {
+    return ticket.notice ? ticket.notice->move + std::string(kNoticeKind)
+                         : kindText(ticket.order.change);
+}
+
 } // namespace
 
 std::string kitchenItemsText(const std::vector<KitchenItem>& items) {
@@ -138,8 +176,11 @@ bool journalTickets(app::Action& write, const std::vector<NewTicket>& tickets) {
             !table.Write(journal::kOperator, order.operatorName) ||
             !table.Write(journal::kNumber, order.number) ||
             !table.Write(journal::kDiningTable, order.table) ||
-            !table.Write(journal::kKind, kindText(order.change)) ||
-            !table.Write(journal::kContent, kitchenItemsText(order.items)) ||
+            !table.Write(journal::kKind, ticket.notice
+                                             ? ticket.notice->move + std::string(kNoticeKind)
+                                             : std::string(kindText(order.change))) ||
+            !table.Write(journal::kContent, ticket.notice ? noticeText(*ticket.notice)
+                                                          : kitchenItemsText(order.items)) ||
             !table.Write(journal::kState, journal::kWaiting) || !table.Commit())
             return false;
     }
@@ -165,10 +206,24 @@ std::optional<std::vector<JournalTicket>> unprintedTickets(app::Action& action) 
         ticket.order.operatorName = rows.text(7);
         ticket.order.number = rows.text(8);
         ticket.order.table = rows.text(9);
-        ticket.order.change = changeOf(rows.view(10));
-        const auto items = kitchenItemsOf(rows.view(11));
         // A row no program of ours wrote prints as what can be read of it: its heading.
-        if (items) ticket.order.items = *items;
+        const std::string_view kind = rows.view(10);
+        if (isNoticeKind(kind)) {
+            ticket.notice = noticeOf(kind, rows.view(11));
+            if (!ticket.notice)
+                ticket.notice =
+                    TableNotice{std::string(kind.substr(0, kind.size() - kNoticeKind.size())),
+                                {},
+                                {},
+                                {},
+                                {},
+                                {}};
+            ticket.notice->moment = ticket.order.moment;
+            ticket.notice->operatorName = ticket.order.operatorName;
+        } else {
+            ticket.order.change = changeOf(kind);
+            if (const auto items = kitchenItemsOf(rows.view(11))) ticket.order.items = *items;
+        }
         tickets.push_back(std::move(ticket));
     }
     if (action.failed()) return std::nullopt;
@@ -193,10 +248,11 @@ std::optional<std::vector<std::string>> printUnprintedTickets(app::Action& actio
         std::vector<Ticket> printed;
         for (const JournalTicket& ticket : *tickets) {
             if (ticket.printer != printer.name) continue;
-            Ticket paper = kitchenTicket(ticket.order, printer.columns());
+            Ticket paper = ticket.notice ? tableNoticeTicket(*ticket.notice, printer.columns())
+                                         : kitchenTicket(ticket.order, printer.columns());
             paper.cut = printer.cut;
             ids.push_back(ticket.id);
-            kinds.emplace_back(kindText(ticket.order.change));
+            kinds.push_back(kindOf(ticket));
             printed.push_back(std::move(paper));
         }
         if (ids.empty()) continue;

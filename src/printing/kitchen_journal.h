@@ -27,7 +27,8 @@ struct JournalTicket {
     std::int64_t ticketNumber = 0; // per printer and business day, from 1
     int state = 0;                 // store::schema::kitchenTickets::kWaiting, kPrinted, kFailed
     std::string answer;            // what the printer said when it last failed
-    KitchenOrder order;
+    KitchenOrder order;            // a notice's order, table, moment and who made the move too
+    std::optional<TableNotice> notice;
 };
 
 // The dishes of a ticket as the journal stores them, each field with its length, and back;
@@ -39,7 +40,8 @@ std::optional<std::vector<KitchenItem>> kitchenItemsOf(std::string_view text);
 // business day, in the write transaction `write` holds.
 struct NewTicket {
     std::string printer;
-    KitchenOrder order;
+    KitchenOrder order; // of a notice, the order, table, moment and who made the move
+    std::optional<TableNotice> notice;
 };
 bool journalTickets(app::Action& write, const std::vector<NewTicket>& tickets);
 

@@ -115,59 +115,56 @@ bool takes(const PrinterSetting& printer, const std::string& category) {
            printer.categories.end();
 }
 
-// Prints the notice on every printer that takes a dish of `told` the kitchen has had.
-void sendTableNotice(app::Action& action, Printing& printing,
-                     const std::vector<PrinterSetting>& printers, const std::vector<Dish>& told,
-                     TableNotice notice) {
-    app::App& app = action.app();
+// The notice for every printer that takes a dish of `told` the kitchen has had, in the journal.
+bool journalNotice(app::Action& write, const std::vector<PrinterSetting>& printers,
+                   const std::vector<Dish>& told, TableNotice notice, const std::string& number) {
+    app::App& app = write.app();
     notice.moment = support::sortableMoment(app.desktop().clock().now());
     notice.operatorName = app.currentUser.name;
-    const std::string job = notice.move + "单";
+    std::vector<NewTicket> tickets;
     for (const PrinterSetting& printer : printers) {
         const bool hasDishes = std::any_of(told.begin(), told.end(), [&](const Dish& dish) {
             return dish.sent > 0 && takes(printer, dish.category);
         });
         if (!hasDishes) continue;
-        Ticket ticket = tableNoticeTicket(notice, printer.columns());
-        ticket.cut = printer.cut;
-        printing.print(printer, std::move(ticket), action.screen(), {job, "告知厨房"});
+        tickets.push_back(
+            {printer.name,
+             {KitchenChange::NewOrder, notice.to, number, notice.moment, notice.operatorName, {}},
+             notice});
     }
+    return journalTickets(write, tickets);
 }
 
 } // namespace
 
-bool sendTableMove(app::Action& action, Printing& printing, const std::string& number,
-                   const std::string& from, const std::string& to) {
-    const auto printers = readPrinters(action);
-    const auto dishes = dishesOf(action, number);
+bool journalTableChange(app::Action& write, const app::TableChange& change) {
+    const auto printers = readPrinters(write);
+    const auto dishes = dishesOf(write, change.number);
     if (!printers || !dishes) return false;
-    sendTableNotice(action, printing, *printers, *dishes,
-                    {"换台", from, to, {"单号：" + number}, {}, {}});
-    return true;
-}
-
-bool sendTablesMerged(app::Action& action, Printing& printing, const std::string& into,
-                      const std::string& merged, const std::string& intoTable,
-                      const std::string& mergedTable) {
-    const auto printers = readPrinters(action);
-    const auto dishes = dishesOf(action, into);
-    if (!printers || !dishes || !action.openData()) return false;
+    if (change.merged.empty())
+        return journalNotice(write, *printers, *dishes,
+                             {"换台", change.from, change.to, {"单号：" + change.number}, {}, {}},
+                             change.number);
     // What the kitchen had of the merged order is now counted under the order it joined: the
     // merged order's dishes, as the merge logged them, pick out the kitchens that cooked for it.
     std::vector<std::string> mergedDishes;
-    store::Query logged(action.app().database, "SELECT 菜品 FROM 并台明细 WHERE 单号 = ?");
-    logged.bind(merged);
+    store::Query logged(write.app().database, "SELECT 菜品 FROM 并台明细 WHERE 单号 = ?");
+    logged.bind(change.merged);
     while (logged.next())
         mergedDishes.push_back(logged.text(0));
-    if (action.failed()) return false;
+    if (write.failed()) return false;
     std::vector<Dish> told;
     std::copy_if(dishes->begin(), dishes->end(), std::back_inserter(told), [&](const Dish& dish) {
         return std::find(mergedDishes.begin(), mergedDishes.end(), dish.name) != mergedDishes.end();
     });
-    sendTableNotice(
-        action, printing, *printers, told,
-        {"并台", mergedTable, intoTable, {"原单号：" + merged, "并入单号：" + into}, {}, {}});
-    return true;
+    return journalNotice(write, *printers, told,
+                         {"并台",
+                          change.from,
+                          change.to,
+                          {"原单号：" + change.merged, "并入单号：" + change.number},
+                          {},
+                          {}},
+                         change.number);
 }
 
 namespace {
@@ -234,7 +231,8 @@ SentToKitchen sendToKitchen(app::Action& action, Printing& printing, const std::
             }
         }
         for (KitchenOrder* order : {&added, &cancelled})
-            if (!order->items.empty()) tickets.push_back({printer.name, std::move(*order)});
+            if (!order->items.empty())
+                tickets.push_back({printer.name, std::move(*order), std::nullopt});
     }
     if (!tickets.empty() &&
         (!journalTickets(action, tickets) || !rememberSent(action, number, *dishes)))

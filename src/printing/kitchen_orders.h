@@ -30,15 +30,8 @@ struct SentToKitchen {
 };
 SentToKitchen sendToKitchen(app::Action& action, Printing& printing, const std::string& number);
 
-// Tells every printer that has had dishes of the order that the order moved from one table to
-// another. False when what was sent could not be read.
-bool sendTableMove(app::Action& action, Printing& printing, const std::string& number,
-                   const std::string& from, const std::string& to);
-
-// Tells every printer that has had dishes of the order `merged` that it joined the order `into`
-// at another table. False when what was sent could not be read.
-bool sendTablesMerged(app::Action& action, Printing& printing, const std::string& into,
-                      const std::string& merged, const std::string& intoTable,
-                      const std::string& mergedTable);
+// The notice of a 换台 or 并台 for every printer that has had dishes of the order, written into
+// the journal in the change's own write transaction; printed once the change is committed.
+bool journalTableChange(app::Action& write, const app::TableChange& change);
 
 } // namespace printing

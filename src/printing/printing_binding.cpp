@@ -117,19 +117,20 @@ void bindPrinting(app::App& app, PrinterFactory factory) {
         app::Action action(app, app.checkoutScreen);
         printing->printReceipt(action, number);
     };
-    app.onTableMoved = [&app, printing](const std::string& number, const std::string& from,
-                                        const std::string& to) {
+    // A move's notices are written with it; they print once it is committed.
+    app.journalTableChange = [](app::Action& write, const app::TableChange& change) {
+        return journalTableChange(write, change);
+    };
+    const auto printNotices = [&app, printing] {
         app::Action action(app, app.orderScreen);
-        if (!sendTableMove(action, *printing, number, from, to))
+        if (!printUnprintedTickets(action, *printing, Asked::ByStaff))
             action.reportFailure(app::kReadFailed);
     };
-    app.onTablesMerged = [&app, printing](const std::string& into, const std::string& merged,
-                                          const std::string& intoTable,
-                                          const std::string& mergedTable) {
-        app::Action action(app, app.orderScreen);
-        if (!sendTablesMerged(action, *printing, into, merged, intoTable, mergedTable))
-            action.reportFailure(app::kReadFailed);
+    app.onTableMoved = [printNotices](const std::string&, const std::string&, const std::string&) {
+        printNotices();
     };
+    app.onTablesMerged = [printNotices](const std::string&, const std::string&, const std::string&,
+                                        const std::string&) { printNotices(); };
     app.recordsScreen.definition().control("按钮_补打").on.clicked = [&app, printing] {
         reprintSelected(app, *printing);
     };

@@ -265,6 +265,31 @@ TEST_F(KitchenTicketsTest, AMoveIsToldWhereTheOrdersDishesWereSent) {
     EXPECT_EQ(notice[2], "单号：" + querySql("SELECT 单号 FROM 流水"));
     EXPECT_EQ(printers.printed["吧台"].size(), 2u);
     EXPECT_EQ(printers.printed["面点"].size(), 0u) << "no dish of the order went there";
+    // Written down with the move, numbered after each printer's 厨房单, and printed.
+    EXPECT_EQ(querySql("SELECT group_concat(x, ' | ') FROM (SELECT 打印机 || ' ' || 票号 || ' ' || "
+                       "类别 || ' ' || 台号 || ' ' || 状态 AS x FROM 厨房单 WHERE 类别 = '换台单' "
+                       "ORDER BY 序号)"),
+              "热菜厨房 2 换台单 大厅05 1 | 吧台 2 换台单 大厅05 1");
+}
+
+// The notice of a move that could not be written is not printed, and the move does not happen.
+TEST_F(KitchenTicketsTest, AMoveWhoseNoticeCannotBeWrittenDoesNotHappen) {
+    run([&] {
+        openTableWithDishes();
+        counter().click("按钮_送厨");
+        executeSql("CREATE TRIGGER no_notice BEFORE INSERT ON 厨房单 "
+                   "BEGIN SELECT RAISE(ABORT, 'x'); END;");
+        desktop.onModal = [&, previous = desktop.onModal](ui::Window& window) {
+            if (&window != &app.moveTableDialog) return previous(window);
+            person(window).pick("组合框_新台号", "大厅05");
+            person(window).click("按钮_确定");
+        };
+        counter().click("按钮_换台");
+        EXPECT_EQ(desktop.messageTexts().back(), "换台失败，请检查！");
+    });
+    EXPECT_EQ(querySql("SELECT 台号 FROM 流水"), "大厅01");
+    EXPECT_EQ(printers.printed["热菜厨房"].size(), 1u);
+    EXPECT_EQ(querySql("SELECT COUNT(*) FROM 变更轨迹 WHERE 类别 = '换台'"), "0");
 }
 
 // A merge is told where the merged order's dishes were sent, with both tables and both orders,
