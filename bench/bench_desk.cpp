@@ -29,12 +29,15 @@
 // output says it was counted.
 
 #include "action_timer.h"
+#include "app/action.h"
 #include "common/fake_desktop.h"
 #include "common/screen_driver.h"
 #include "dayclose/day_figures.h"
 #include "harness_options.h"
 #include "instruction_count.h"
 #include "printing/escpos.h"
+#include "printing/print_device.h"
+#include "printing/printer_settings.h"
 #include "printing/receipt.h"
 #include "printing/receipt_source.h"
 #include "program/program.h"
@@ -42,6 +45,7 @@
 #include "report.h"
 #include "reports/report_period.h"
 #include "server_database.h"
+#include "store/query.h"
 #include "stored_orders.h"
 #include "support/date_time.h"
 #include "support/text_rules.h"
@@ -79,6 +83,19 @@ support::CalendarTime secondsLater(const support::CalendarTime& moment, int seco
     return *support::toCalendarTime(support::toDateTime(moment) + seconds / 86400.0);
 }
 
+// A printer that has every ticket at once, counting them.
+class KitchenPrinter final : public printing::PrintDevice {
+public:
+    explicit KitchenPrinter(long long& tickets) : tickets_(tickets) {}
+    std::optional<std::string> print(const printing::Ticket&) override {
+        ++tickets_;
+        return std::nullopt;
+    }
+
+private:
+    long long& tickets_;
+};
+
 class DeskBench {
 public:
     explicit DeskBench(const bench::HarnessOptions& options)
@@ -108,7 +125,9 @@ public:
             std::cerr << "bench_desk: on " << engine_.describe() << ", a copy of "
                       << server_->original() << " made on the server in "
                       << server_->secondsToCopy() << " s\n";
-        program::bindScreens(app_);
+        program::bindScreens(app_, [this](const printing::PrinterSetting&) {
+            return std::make_unique<KitchenPrinter>(kitchenTickets_);
+        });
         // Tables opened here come after every stored order, one second apart.
         now_ = secondsLater(momentOf(stored_.latestNumber()), 60);
     }
@@ -167,6 +186,7 @@ private:
                 raiseQuantity(),
                 lowerQuantity(),
                 deleteLine(),
+                sendToKitchen(),
                 switchOrder(),
                 moveTable(),
                 mergeTables(),
@@ -316,6 +336,48 @@ private:
                 [this, rows] {
                     require(orderLines().rowCount() == *rows - 1, "the line was not deleted");
                 }};
+    }
+
+    // 送厨 of the current order after one more of its first line, to a kitchen printer that takes
+    // every category and has each ticket at once: what the staff wait for. The fake desktop
+    // prints in the same turn, so the time holds the printing as well, which the program does
+    // beside the window.
+    Action sendToKitchen() {
+        auto before = std::make_shared<long long>();
+        return {"send_to_kitchen",
+                [this, before] {
+                    setUpKitchenPrinter();
+                    ScreenDriver(order()).clickRow("超级列表框_点菜", 0);
+                    ScreenDriver(order()).click("按钮_数量加");
+                    desktop_.messages.clear();
+                    *before = kitchenTickets_;
+                },
+                [this] { ScreenDriver(order()).click("按钮_送厨"); },
+                [this, before] {
+                    require(kitchenTickets_ == *before + 1,
+                            "the kitchen printer got " + std::to_string(kitchenTickets_ - *before) +
+                                " tickets, not 1");
+                    for (const auto& message : desktop_.messages)
+                        require((message.flags & ui::kWarningBox) != ui::kWarningBox,
+                                "送厨 warned: " + message.text);
+                }};
+    }
+
+    // One printer for every category of the menu, stored once.
+    void setUpKitchenPrinter() {
+        if (kitchenPrinterStored_) return;
+        printing::PrinterSetting printer;
+        printer.name = "厨房";
+        printer.address = "127.0.0.1";
+        {
+            app::Action read(app_, order());
+            require(read.openData(), "cannot read the menu's categories");
+            store::Query categories(app_.database, "SELECT 分类 FROM 分类");
+            while (categories.next())
+                printer.categories.push_back(categories.text(0));
+        }
+        require(printing::storePrinter(app_, printer), "cannot store the kitchen printer");
+        kitchenPrinterStored_ = true;
     }
 
     // Back and forth between two open tables of the stored history.
@@ -931,6 +993,8 @@ private:
     support::CalendarTime now_;
     long long pageBills_ = -1;
     long long closesListed_ = -1;
+    long long kitchenTickets_ = 0;
+    bool kitchenPrinterStored_ = false;
 };
 
 } // namespace
