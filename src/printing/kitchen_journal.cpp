@@ -181,19 +181,26 @@ bool journalTickets(app::Action& write, const std::vector<NewTicket>& tickets) {
                                              : std::string(kindText(order.change))) ||
             !table.Write(journal::kContent, ticket.notice ? noticeText(*ticket.notice)
                                                           : kitchenItemsText(order.items)) ||
-            !table.Write(journal::kState, journal::kWaiting) || !table.Commit())
+            !table.Write(journal::kState, journal::kWaiting) ||
+            (ticket.reprintOf > 0 && !table.Write(journal::kReprintOf, ticket.reprintOf)) ||
+            !table.Commit())
             return false;
     }
     return true;
 }
 
-std::optional<std::vector<JournalTicket>> unprintedTickets(app::Action& action) {
+namespace {
+
+// The tickets of the rows `where` picks (its one value bound), oldest first.
+std::optional<std::vector<JournalTicket>> ticketsWhere(app::Action& action, const char* where,
+                                                       std::int64_t value) {
     if (!action.openData()) return std::nullopt;
     std::vector<JournalTicket> tickets;
     store::Query rows(action.app().database,
-                      "SELECT 序号, 打印机, 营业日, 票号, 状态, 应答, 时间, 操作员, 单号, 台号, "
-                      "类别, 内容 FROM 厨房单 WHERE 状态 <> ? ORDER BY 序号");
-    rows.bind(std::int64_t{journal::kPrinted});
+                      std::string("SELECT 序号, 打印机, 营业日, 票号, 状态, 应答, 时间, 操作员, "
+                                  "单号, 台号, 类别, 内容, 原票号 FROM 厨房单 WHERE ") +
+                          where + " ORDER BY 序号");
+    rows.bind(value);
     while (rows.next()) {
         JournalTicket ticket;
         ticket.id = rows.integer(0);
@@ -206,6 +213,7 @@ std::optional<std::vector<JournalTicket>> unprintedTickets(app::Action& action) 
         ticket.order.operatorName = rows.text(7);
         ticket.order.number = rows.text(8);
         ticket.order.table = rows.text(9);
+        ticket.reprintOf = rows.isNull(12) ? 0 : rows.integer(12);
         // A row no program of ours wrote prints as what can be read of it: its heading.
         const std::string_view kind = rows.view(10);
         if (isNoticeKind(kind)) {
@@ -230,6 +238,36 @@ std::optional<std::vector<JournalTicket>> unprintedTickets(app::Action& action) 
     return tickets;
 }
 
+// The ticket as its printer prints it: its number last, and a reprint marked on top.
+Ticket paperOf(const JournalTicket& ticket, int columns) {
+    Ticket paper = ticket.notice ? tableNoticeTicket(*ticket.notice, columns)
+                                 : kitchenTicket(ticket.order, columns);
+    if (ticket.reprintOf > 0)
+        paper.lines.insert(
+            paper.lines.begin(),
+            {{"重打", Align::Center, true, true},
+             {"原票号：" + support::numberText(ticket.reprintOf), Align::Center, true, false}});
+    paper.lines.push_back({"票号：" + support::numberText(ticket.ticketNumber)});
+    return paper;
+}
+
+} // namespace
+
+std::optional<std::vector<JournalTicket>> unprintedTickets(app::Action& action) {
+    return ticketsWhere(action, "状态 <> ?", journal::kPrinted);
+}
+
+bool reprintKitchenTicket(app::Action& action, Printing& printing, std::int64_t id) {
+    if (!action.beginWrite()) return false;
+    const auto found = ticketsWhere(action, "序号 = ?", id);
+    if (!found || found->empty()) return false;
+    const JournalTicket& original = found->front();
+    const NewTicket again{original.printer, original.order, original.notice,
+                          original.reprintOf > 0 ? original.reprintOf : original.ticketNumber};
+    if (!journalTickets(action, {again}) || !action.commit()) return false;
+    return printUnprintedTickets(action, printing, Asked::ByStaff).has_value();
+}
+
 std::optional<std::vector<std::string>> printUnprintedTickets(app::Action& action,
                                                               Printing& printing, Asked asked) {
     const auto printers = readPrinters(action);
@@ -248,8 +286,7 @@ std::optional<std::vector<std::string>> printUnprintedTickets(app::Action& actio
         std::vector<Ticket> printed;
         for (const JournalTicket& ticket : *tickets) {
             if (ticket.printer != printer.name) continue;
-            Ticket paper = ticket.notice ? tableNoticeTicket(*ticket.notice, printer.columns())
-                                         : kitchenTicket(ticket.order, printer.columns());
+            Ticket paper = paperOf(ticket, printer.columns());
             paper.cut = printer.cut;
             ids.push_back(ticket.id);
             kinds.push_back(kindOf(ticket));

@@ -29,6 +29,7 @@ struct JournalTicket {
     std::string answer;            // what the printer said when it last failed
     KitchenOrder order;            // a notice's order, table, moment and who made the move too
     std::optional<TableNotice> notice;
+    std::int64_t reprintOf = 0; // the ticket number a reprint prints again; 0 for a first print
 };
 
 // The dishes of a ticket as the journal stores them, each field with its length, and back;
@@ -42,6 +43,7 @@ struct NewTicket {
     std::string printer;
     KitchenOrder order; // of a notice, the order, table, moment and who made the move
     std::optional<TableNotice> notice;
+    std::int64_t reprintOf = 0;
 };
 bool journalTickets(app::Action& write, const std::vector<NewTicket>& tickets);
 
@@ -58,6 +60,11 @@ std::optional<std::vector<JournalTicket>> unprintedTickets(app::Action& action);
 enum class Asked { ByStaff, Retry };
 std::optional<std::vector<std::string>> printUnprintedTickets(app::Action& action,
                                                               Printing& printing, Asked asked);
+
+// The ticket of the journal with this id printed again on its printer, as a ticket of its own:
+// numbered anew, with a large "重打" and the number it reprints on top, so that nobody cooks it
+// as a new order. False when it could not be read or written.
+bool reprintKitchenTicket(app::Action& action, Printing& printing, std::int64_t id);
 
 // Whether a printer that failed is due to be tried again now.
 bool kitchenRetryDue(app::App& app, Printing& printing);

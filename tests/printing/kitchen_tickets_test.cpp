@@ -4,6 +4,7 @@
 #include "printing/fake_printers.h"
 #include "printing/kitchen_journal.h"
 #include "printing/kitchen_ticket.h"
+#include "printing/print_jobs.h"
 #include "printing/printer_settings.h"
 #include "printing/printing_binding.h"
 #include "printing/ticket.h"
@@ -239,6 +240,39 @@ TEST_F(KitchenTicketsTest, ASendThatCouldNotBeWrittenPrintsNothingAndHoldsNothin
     EXPECT_EQ(printers.printed["吧台"].size(), 1u);
     EXPECT_EQ(querySql("SELECT group_concat(菜品 || '×' || 已送数量) FROM 送厨记录"),
               "红烧肉×1,拍黄瓜×1,青岛啤酒×1");
+}
+
+// A reprint is a ticket of its own on the same printer, numbered anew, marked large "重打" with
+// the number it prints again on top, so that nobody cooks it as a new order.
+TEST_F(KitchenTicketsTest, AReprintIsMarkedWithTheNumberItPrintsAgain) {
+    run([&] {
+        openTableWithDishes();
+        counter().click("按钮_送厨");
+        printing::Printing printing(app, printers.factory());
+        const std::int64_t first =
+            std::stoll(querySql("SELECT 序号 FROM 厨房单 WHERE 打印机 = '热菜厨房'"));
+        app::Action action(app, app.orderScreen);
+        EXPECT_TRUE(printing::reprintKitchenTicket(action, printing, first));
+        const std::int64_t again = std::stoll(querySql("SELECT MAX(序号) FROM 厨房单"));
+        EXPECT_TRUE(printing::reprintKitchenTicket(action, printing, again));
+    });
+    ASSERT_EQ(printers.printed["热菜厨房"].size(), 3u);
+    const auto& lines = printers.printed["热菜厨房"][1].lines;
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, "重打");
+    EXPECT_TRUE(lines[0].large);
+    EXPECT_EQ(lines[1].text, "原票号：1");
+    EXPECT_EQ(lines[2].text, "厨房单");
+    EXPECT_EQ(texts(printers.printed["热菜厨房"][1]),
+              (std::vector<std::string>{"厨房单", "红烧肉 ×1"}));
+    EXPECT_EQ(lines.back().text, "票号：2");
+    EXPECT_EQ(printers.printed["热菜厨房"][2].lines[1].text, "原票号：1")
+        << "a reprint of a reprint names the first";
+    EXPECT_EQ(printers.printed["热菜厨房"][0].lines.back().text, "票号：1");
+    EXPECT_EQ(printers.printed["吧台"].size(), 1u);
+    EXPECT_EQ(querySql("SELECT group_concat(票号 || '/' || 原票号 || '/' || 状态) FROM 厨房单 "
+                       "WHERE 原票号 IS NOT NULL"),
+              "2/1/1,3/1/1");
 }
 
 // A move is told to the kitchens that have the order's dishes, and to no other.
