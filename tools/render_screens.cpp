@@ -10,6 +10,7 @@
 #include "person.h"
 #include "printing/escpos.h"
 #include "printing/escpos_decoder.h"
+#include "printing/kitchen_journal.h"
 #include "printing/receipt_source.h"
 #include "program/program.h"
 #include "qt/platform/ticket_painter.h"
@@ -17,6 +18,7 @@
 #include "sample_restaurant.h"
 #include "step_runner.h"
 #include "stopped_clock.h"
+#include "store/query.h"
 #include "store/schema.h"
 #include "support/text_rules.h"
 
@@ -235,6 +237,15 @@ private:
         steps_.add(
             "look at the printers", shown(veltrano_.printerSettingsScreen),
             [this] { lookAtThePrinters(); }, Taken::InsideTheLoop);
+        steps_.add("write the evening's kitchen tickets", always,
+                   [this] { writeKitchenTickets(); });
+        steps_.add("open the settings menu again", always, [this] { openSettingsMenu(); });
+        steps_.add(
+            "choose 厨房单", popupShown, [] { pictures::choosePopupEntry(text("厨房单")); },
+            Taken::InsideTheLoop);
+        steps_.add(
+            "look at the kitchen tickets", shown(veltrano_.kitchenTicketsScreen),
+            [this] { lookAtTheKitchenTickets(); }, Taken::InsideTheLoop);
         steps_.add("close the program", always,
                    [this] { pictures::click(on<QPushButton>(veltrano_.mainWindow, "按钮1")); });
     }
@@ -616,6 +627,46 @@ private:
         pictures::click(on<QPushButton>(screen, "按钮_关闭"));
     }
 
+    // The evening's tickets as the kitchen's journal holds them (the restaurant in the pictures
+    // has no printers): the hot kitchen's and the cold one's printed, the bar's printer away,
+    // and a reprint of the first.
+    void writeKitchenTickets() {
+        namespace journal = store::schema::kitchenTickets;
+        const std::string number = openedNumber_.toStdString();
+        const std::string moment = support::sortableMoment(veltrano_.desktop().clock().now());
+        const auto order = [&](std::vector<printing::KitchenItem> items) {
+            return printing::KitchenOrder{printing::KitchenChange::NewOrder,
+                                          "大厅02",
+                                          number,
+                                          moment,
+                                          "收银-小王",
+                                          std::move(items)};
+        };
+        const std::vector<printing::NewTicket> tickets{
+            {"热菜间", order({{"宫保鸡丁", 1}, {"红烧肉", 1}}), std::nullopt},
+            {"凉菜间", order({{"拍黄瓜", 1}}), std::nullopt},
+            {"吧台", order({{"青岛啤酒", 3}}), std::nullopt},
+            {"热菜间", order({{"宫保鸡丁", 1}, {"红烧肉", 1}}), std::nullopt, 1}};
+        app::Action write(veltrano_, veltrano_.mainWindow);
+        bool written = write.beginWrite() && printing::journalTickets(write, tickets);
+        store::Query printed(veltrano_.database, "UPDATE 厨房单 SET 状态 = ? WHERE 打印机 <> ?");
+        printed.bind(std::int64_t{journal::kPrinted}).bind(std::string_view("吧台"));
+        store::Query failed(veltrano_.database,
+                            "UPDATE 厨房单 SET 状态 = ?, 应答 = ? WHERE 打印机 = ?");
+        failed.bind(std::int64_t{journal::kFailed})
+            .bind(std::string_view("无法连接"))
+            .bind(std::string_view("吧台"));
+        written = written && printed.change() && failed.change() && write.commit();
+        if (!written) throw std::runtime_error("the kitchen tickets could not be written");
+    }
+
+    // The bar's ticket in red, its printer away.
+    void lookAtTheKitchenTickets() {
+        const ui::Window& screen = veltrano_.kitchenTicketsScreen;
+        grab(screen);
+        pictures::click(on<QPushButton>(screen, "按钮_关闭"));
+    }
+
     static int rowWith(const QTableView* list, int column, const QString& cell) {
         for (int row = 0; row < list->model()->rowCount(); ++row)
             if (list->model()->index(row, column).data().toString() == cell) return row;
@@ -629,7 +680,8 @@ private:
         veltrano_.endProgram();
         for (ui::Window* modal : {&veltrano_.cashierSettingsDialog, &veltrano_.userSettingsScreen,
                                   &veltrano_.restaurantSettingsScreen, &veltrano_.backupScreen,
-                                  &veltrano_.printerSettingsScreen, &veltrano_.loginScreen})
+                                  &veltrano_.printerSettingsScreen, &veltrano_.kitchenTicketsScreen,
+                                  &veltrano_.loginScreen})
             if (modal->isOpen()) modal->close();
         if (veltrano_.mainWindow.isOpen()) veltrano_.mainWindow.close();
     }

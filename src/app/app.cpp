@@ -14,6 +14,7 @@ App::App(ui::Desktop& desktop)
       restaurantSettingsScreen(ui::screens::restaurantSettingsScreen()),
       backupScreen(ui::screens::backupScreen()), dayCloseScreen(ui::screens::dayCloseScreen()),
       printerSettingsScreen(ui::screens::printerSettingsScreen()),
+      kitchenTicketsScreen(ui::screens::kitchenTicketsScreen()),
       reportsScreen(ui::screens::reportsScreen()), moveTableDialog(ui::screens::moveTableDialog()),
       mergeTablesDialog(ui::screens::mergeTablesDialog()),
       splitOrderDialog(ui::screens::splitOrderDialog()),

@@ -85,6 +85,7 @@ public:
     ui::Window backupScreen;
     ui::Window dayCloseScreen;
     ui::Window printerSettingsScreen;
+    ui::Window kitchenTicketsScreen;
     ui::Window reportsScreen;
     ui::Window moveTableDialog;
     ui::Window mergeTablesDialog;

@@ -18,7 +18,9 @@ namespace {
 
 namespace journal = store::schema::kitchenTickets;
 
-const char* kindText(KitchenChange change) {
+} // namespace
+
+const char* kitchenKindText(KitchenChange change) {
     switch (change) {
     case KitchenChange::Added:
         return "加菜单";
@@ -28,6 +30,8 @@ const char* kindText(KitchenChange change) {
         return "厨房单";
     }
 }
+
+namespace {
 
 KitchenChange changeOf(std::string_view kind) {
     if (kind == "加菜单") return KitchenChange::Added;
@@ -117,7 +121,7 @@ bool isNoticeKind(std::string_view kind) {
 
 std::string kindOf(const JournalTicket& ticket) {
     return ticket.notice ? ticket.notice->move + std::string(kNoticeKind)
-                         : kindText(ticket.order.change);
+                         : kitchenKindText(ticket.order.change);
 }
 
 } // namespace
@@ -178,7 +182,7 @@ bool journalTickets(app::Action& write, const std::vector<NewTicket>& tickets) {
             !table.Write(journal::kDiningTable, order.table) ||
             !table.Write(journal::kKind, ticket.notice
                                              ? ticket.notice->move + std::string(kNoticeKind)
-                                             : std::string(kindText(order.change))) ||
+                                             : std::string(kitchenKindText(order.change))) ||
             !table.Write(journal::kContent, ticket.notice ? noticeText(*ticket.notice)
                                                           : kitchenItemsText(order.items)) ||
             !table.Write(journal::kState, journal::kWaiting) ||
@@ -191,15 +195,17 @@ bool journalTickets(app::Action& write, const std::vector<NewTicket>& tickets) {
 
 namespace {
 
-// The tickets of the rows `where` picks (its one value bound), oldest first.
+// The tickets of the rows `where` picks (its one value bound), in the order `order` gives.
+template <typename Value>
 std::optional<std::vector<JournalTicket>> ticketsWhere(app::Action& action, const char* where,
-                                                       std::int64_t value) {
+                                                       const Value& value,
+                                                       const char* order = "序号") {
     if (!action.openData()) return std::nullopt;
     std::vector<JournalTicket> tickets;
     store::Query rows(action.app().database,
                       std::string("SELECT 序号, 打印机, 营业日, 票号, 状态, 应答, 时间, 操作员, "
                                   "单号, 台号, 类别, 内容, 原票号 FROM 厨房单 WHERE ") +
-                          where + " ORDER BY 序号");
+                          where + " ORDER BY " + order);
     rows.bind(value);
     while (rows.next()) {
         JournalTicket ticket;
@@ -254,7 +260,20 @@ Ticket paperOf(const JournalTicket& ticket, int columns) {
 } // namespace
 
 std::optional<std::vector<JournalTicket>> unprintedTickets(app::Action& action) {
-    return ticketsWhere(action, "状态 <> ?", journal::kPrinted);
+    return ticketsWhere(action, "状态 <> ?", std::int64_t{journal::kPrinted});
+}
+
+std::optional<std::vector<JournalTicket>> ticketsOfDay(app::Action& action,
+                                                       const std::string& businessDay) {
+    return ticketsWhere(action, "营业日 = ?", std::string_view(businessDay), "打印机, 票号");
+}
+
+std::string ticketSummary(const JournalTicket& ticket) {
+    if (ticket.notice) return ticket.notice->from + " → " + ticket.notice->to;
+    std::string text;
+    for (const KitchenItem& item : ticket.order.items)
+        text += (text.empty() ? "" : "、") + item.dish + "×" + support::numberText(item.quantity);
+    return text;
 }
 
 bool reprintKitchenTicket(app::Action& action, Printing& printing, std::int64_t id) {

@@ -50,6 +50,16 @@ bool journalTickets(app::Action& write, const std::vector<NewTicket>& tickets);
 // The tickets not yet printed, waiting or failed, oldest first; nothing when they cannot be read.
 std::optional<std::vector<JournalTicket>> unprintedTickets(app::Action& action);
 
+// The tickets of a business day ("2026-12-31"), printer by printer in their numbers' order.
+std::optional<std::vector<JournalTicket>> ticketsOfDay(app::Action& action,
+                                                       const std::string& businessDay);
+
+// "厨房单", "加菜单", "退菜单": a ticket's kind as the journal and the list name it.
+const char* kitchenKindText(KitchenChange change);
+
+// What a ticket holds, for a list: "红烧肉×1、拍黄瓜×2", or a notice's "大厅01 → 大厅05".
+std::string ticketSummary(const JournalTicket& ticket);
+
 // Hands every unprinted ticket to its printer, each printer's in the order they were written,
 // one job a printer at a time; a printer still busy with its last job gets the rest after it.
 // What each printer answered is stored on its tickets; a printer that failed is tried again on

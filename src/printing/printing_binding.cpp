@@ -3,6 +3,7 @@
 #include "app/action.h"
 #include "printing/kitchen_journal.h"
 #include "printing/kitchen_orders.h"
+#include "printing/kitchen_tickets_screen.h"
 #include "printing/page_ticket.h"
 #include "printing/print_jobs.h"
 #include "printing/printer_settings.h"
@@ -155,6 +156,7 @@ void bindPrinting(app::App& app, PrinterFactory factory) {
     order.control("按钮_送厨").on.clicked = [&app, printing] { sendCurrentOrder(app, *printing); };
     order.control("按钮_预结单").on.clicked = [&app, printing] { printPreBill(app, *printing); };
     bindPrinterSettingsScreen(app, printing);
+    bindKitchenTicketsScreen(app, printing);
     app.dayCloseScreen.definition().control("按钮_打印").on.clicked = [&app, printing] {
         printDayClosePage(app, *printing);
     };

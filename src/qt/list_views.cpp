@@ -1,6 +1,7 @@
 #include "qt/control_view.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -99,6 +100,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::DisplayRole) return toQString(list_.cellText(index.row(), index.column()));
         if (role == Qt::TextAlignmentRole) return alignment(index.column());
+        if (role == Qt::ForegroundRole)
+            if (const auto color = list_.rowTextColor(index.row()))
+                return QColor(color->red, color->green, color->blue);
         return {};
     }
 

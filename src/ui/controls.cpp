@@ -343,8 +343,7 @@ void ToolBar::userClickButton(int index) {
 
 // ListView
 
-ListView::ListView(Window& window, const ControlDef& definition)
-    : Control(window, definition) {
+ListView::ListView(Window& window, const ControlDef& definition) : Control(window, definition) {
     for (const auto& sample : definition.rows) {
         const std::size_t row = rows_.size();
         rows_.insert(row, sample.size(), {});
@@ -357,6 +356,8 @@ int ListView::insertRow(int position, std::string_view text) {
     const int row = position < 0 || position > rowCount() ? rowCount() : position;
     rows_.insert(static_cast<std::size_t>(row), cellCount(), {text});
     selected_ = shiftSelection(selected_, row, 1);
+    if (static_cast<std::size_t>(row) < rowColors_.size())
+        rowColors_.insert(rowColors_.begin() + row, std::nullopt);
     notify(Change::Rows);
     return row;
 }
@@ -394,16 +395,32 @@ void ListView::setRowImage(int, int) {
     // The screens' lists carry no image list, so a row image shows nothing.
 }
 
+void ListView::setRowTextColor(int row, Color color) {
+    if (!inRange(rows_, row)) return;
+    if (rowColors_.size() <= static_cast<std::size_t>(row))
+        rowColors_.resize(static_cast<std::size_t>(row) + 1);
+    rowColors_[static_cast<std::size_t>(row)] = color;
+    notify(Change::Cells);
+}
+
+std::optional<Color> ListView::rowTextColor(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= rowColors_.size()) return std::nullopt;
+    return rowColors_[static_cast<std::size_t>(row)];
+}
+
 void ListView::deleteRow(int row) {
     if (!inRange(rows_, row)) return;
     rows_.erase(static_cast<std::size_t>(row));
     selected_ = shiftSelection(selected_, row, -1);
+    if (static_cast<std::size_t>(row) < rowColors_.size())
+        rowColors_.erase(rowColors_.begin() + row);
     notify(Change::Rows);
 }
 
 void ListView::deleteAllRows() {
     rows_.clear();
     selected_.clear();
+    rowColors_.clear();
     notify(Change::Rows);
 }
 

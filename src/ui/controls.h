@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -297,6 +298,9 @@ public:
     // there: rows deleted or inserted renumber the rest at no cost.
     void numberRowsIn(int column);
     void setRowImage(int row, int image);
+    // A row's text in a colour of its own (a failed job in red); the others keep the list's.
+    void setRowTextColor(int row, Color color);
+    std::optional<Color> rowTextColor(int row) const;
     int rowCount() const { return static_cast<int>(rows_.size()); }
     void deleteRow(int row);
     void deleteAllRows();
@@ -323,6 +327,7 @@ private:
     RowStore rows_;
     std::set<int> selected_;
     int numberColumn_ = -1;
+    std::vector<std::optional<Color>> rowColors_; // by row, as far as any row has one
 };
 
 class OutlookBar : public Control {

@@ -275,6 +275,55 @@ TEST_F(KitchenTicketsTest, AReprintIsMarkedWithTheNumberItPrintsAgain) {
               "2/1/1,3/1/1");
 }
 
+// 厨房单 under 系统设置 lists the day's tickets printer by printer, what a printer still owes in
+// red with its answer, and reprints the chosen one.
+TEST_F(KitchenTicketsTest, ThePanelListsTheDaysTicketsAndReprintsTheChosenOne) {
+    printers.failures["吧台"] = "无法连接";
+    run([&] {
+        desktop.fakeClock.set({2022, 10, 28, 18, 0, 0});
+        openTableWithDishes();
+        counter().click("按钮_送厨");
+        desktop.messages.clear();
+        bool shown = false;
+        desktop.onModal = [&, previous = desktop.onModal](ui::Window& window) {
+            if (&window != &app.kitchenTicketsScreen) return previous(window);
+            shown = true;
+            const ui::ListView& list = window.listView("超级列表框_厨房单");
+            EXPECT_EQ(window.label("标签_营业日").caption(), "2022-10-28");
+            EXPECT_EQ(window.label("标签_待打印").caption(), "尚未打出 1 张");
+            ASSERT_EQ(list.rowCount(), 2);
+            // 吧台 comes before 热菜厨房 in the printers' order of their names.
+            const int bar = list.cellText(0, 1) == "吧台" ? 0 : 1;
+            const int hot = 1 - bar;
+            EXPECT_EQ(list.cellText(bar, 0), "1");
+            EXPECT_EQ(list.cellText(bar, 2), "18:00:00");
+            EXPECT_EQ(list.cellText(bar, 3), "大厅01");
+            EXPECT_EQ(list.cellText(bar, 4), "厨房单");
+            EXPECT_EQ(list.cellText(bar, 5), "青岛啤酒×1");
+            EXPECT_EQ(list.cellText(bar, 6), "失败：无法连接");
+            EXPECT_EQ(list.rowTextColor(bar), ui::Color::rgb(0xFF0000));
+            EXPECT_EQ(list.cellText(hot, 6), "已打印");
+            EXPECT_FALSE(list.rowTextColor(hot));
+
+            person(window).pick("组合框_打印机", "热菜厨房");
+            ASSERT_EQ(list.rowCount(), 1);
+            person(window).click("按钮_重打");
+            EXPECT_EQ(desktop.messageTexts().back(), "请选择要重打的厨房单！");
+            person(window).clickRow("超级列表框_厨房单", 0);
+            person(window).click("按钮_重打");
+            ASSERT_EQ(list.rowCount(), 2);
+            EXPECT_EQ(list.cellText(1, 0), "2（重打1）");
+            EXPECT_EQ(list.cellText(1, 6), "已打印");
+            window.close();
+        };
+        desktop.popupAnswers = {"厨房单"};
+        person(app.mainWindow).clickToolButton("工具条1", 7);
+        EXPECT_TRUE(shown);
+    });
+    ASSERT_EQ(printers.printed["热菜厨房"].size(), 2u);
+    EXPECT_EQ(printers.printed["热菜厨房"][1].lines[0].text, "重打");
+}
+
 // A move is told to the kitchens that have the order's dishes, and to no other.
 TEST_F(KitchenTicketsTest, AMoveIsToldWhereTheOrdersDishesWereSent) {
     kitchenPrinter("面点", {"主食"});

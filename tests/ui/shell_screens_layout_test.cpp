@@ -180,7 +180,7 @@ TEST(MainWindowDefinition, ToolbarSkinsAndPopupMenuAreAsTheShellExpects) {
     EXPECT_EQ(def.control("状态条_公告").parts[0].text, " 公告：");
     EXPECT_EQ(def.control("状态条_公告").parts[1].width, -1);
 
-    ASSERT_EQ(def.menu.size(), 9u);
+    ASSERT_EQ(def.menu.size(), 10u);
     EXPECT_TRUE(def.menu[0].hidden);
     EXPECT_EQ(def.menu[0].level, 0);
     std::vector<std::string> captions;
@@ -191,7 +191,7 @@ TEST(MainWindowDefinition, ToolbarSkinsAndPopupMenuAreAsTheShellExpects) {
     }
     // The program's own entries come after the first five, which keep their places.
     EXPECT_EQ(captions, (std::vector<std::string>{"用户设置", "-", "餐厅设置", "-", "公告设置", "-",
-                                                  "备份与恢复", "打印设置"}));
+                                                  "备份与恢复", "打印设置", "厨房单"}));
 }
 
 TEST(SettingsDefinitions, PermissionsPasswordsAndNumberBoxes) {
@@ -243,7 +243,8 @@ TEST(MainWindowDefinition, TheClosingLineIsNeverCutByAScreenOverIt) {
         EXPECT_TRUE(wholeOrNone(line, {0, 105, work.rect.width, work.rect.height})) << work.name;
     for (const WindowDef& settings :
          {ui::screens::userSettingsScreen(), ui::screens::restaurantSettingsScreen(),
-          ui::screens::backupScreen(), ui::screens::printerSettingsScreen()}) {
+          ui::screens::backupScreen(), ui::screens::printerSettingsScreen(),
+          ui::screens::kitchenTicketsScreen()}) {
         const ui::Rect centred{(main.rect.width - settings.rect.width) / 2,
                                (main.rect.height - settings.rect.height) / 2, settings.rect.width,
                                settings.rect.height};

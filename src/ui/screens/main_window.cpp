@@ -68,6 +68,7 @@ WindowDef mainWindow() {
     def.addMenuItem("分隔3", "-", 1);
     def.addMenuItem("备份与恢复", "备份与恢复", 1).image = "backup";
     def.addMenuItem("打印设置", "打印设置", 1).image = "printer";
+    def.addMenuItem("厨房单", "厨房单", 1).image = "printer";
     return def;
 }
 

@@ -16,6 +16,7 @@ WindowDef restaurantSettingsScreen();
 WindowDef backupScreen();
 WindowDef dayCloseScreen();
 WindowDef printerSettingsScreen();
+WindowDef kitchenTicketsScreen();
 WindowDef reportsScreen();
 WindowDef moveTableDialog();
 WindowDef mergeTablesDialog();
