@@ -5,11 +5,10 @@
 #include "printing/printer_settings.h"
 #include "store/query.h"
 #include "store/schema.h"
+#include "support/length_fields.h"
 #include "support/text_rules.h"
 
 #include <algorithm>
-#include <charconv>
-#include <iterator>
 #include <map>
 #include <memory>
 
@@ -37,26 +36,6 @@ KitchenChange changeOf(std::string_view kind) {
     if (kind == "加菜单") return KitchenChange::Added;
     if (kind == "退菜单") return KitchenChange::Cancelled;
     return KitchenChange::NewOrder;
-}
-
-void addField(std::string& text, std::string_view field) {
-    char length[24];
-    const auto end = std::to_chars(std::begin(length), std::end(length), field.size()).ptr;
-    text.append(length, end);
-    text += ':';
-    text += field;
-}
-
-// The next field of `text` from `at` on, moving `at` past it; nothing when there is none.
-std::optional<std::string_view> nextField(std::string_view text, std::size_t& at) {
-    const std::size_t colon = text.find(':', at);
-    if (colon == std::string_view::npos) return std::nullopt;
-    std::size_t length = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + colon, length);
-    if (error != std::errc() || end != text.data() + colon || length > text.size() - colon - 1)
-        return std::nullopt;
-    at = colon + 1 + length;
-    return text.substr(colon + 1, length);
 }
 
 // The next number of each printer's tickets on the business day, read in the write transaction.
@@ -91,10 +70,10 @@ constexpr std::string_view kNoticeKind = "单"; // 换台单, 并台单
 // A notice's tables and the lines naming its orders, each field with its length.
 std::string noticeText(const TableNotice& notice) {
     std::string text;
-    addField(text, notice.from);
-    addField(text, notice.to);
+    support::appendLengthField(text, notice.from);
+    support::appendLengthField(text, notice.to);
     for (const std::string& line : notice.orders)
-        addField(text, line);
+        support::appendLengthField(text, line);
     return text;
 }
 
@@ -102,13 +81,13 @@ std::optional<TableNotice> noticeOf(std::string_view kind, std::string_view text
     TableNotice notice;
     notice.move = kind.substr(0, kind.size() - kNoticeKind.size());
     std::size_t at = 0;
-    const auto from = nextField(text, at);
-    const auto to = from ? nextField(text, at) : std::nullopt;
+    const auto from = support::nextLengthField(text, at);
+    const auto to = from ? support::nextLengthField(text, at) : std::nullopt;
     if (!to) return std::nullopt;
     notice.from = *from;
     notice.to = *to;
     while (at < text.size()) {
-        const auto line = nextField(text, at);
+        const auto line = support::nextLengthField(text, at);
         if (!line) return std::nullopt;
         notice.orders.emplace_back(*line);
     }
@@ -129,9 +108,9 @@ std::string kindOf(const JournalTicket& ticket) {
 std::string kitchenItemsText(const std::vector<KitchenItem>& items) {
     std::string text;
     for (const KitchenItem& item : items) {
-        addField(text, item.dish);
-        addField(text, support::numberText(item.quantity));
-        addField(text, item.reason);
+        support::appendLengthField(text, item.dish);
+        support::appendLengthField(text, support::numberText(item.quantity));
+        support::appendLengthField(text, item.reason);
     }
     return text;
 }
@@ -139,9 +118,9 @@ std::string kitchenItemsText(const std::vector<KitchenItem>& items) {
 std::optional<std::vector<KitchenItem>> kitchenItemsOf(std::string_view text) {
     std::vector<KitchenItem> items;
     for (std::size_t at = 0; at < text.size();) {
-        const auto dish = nextField(text, at);
-        const auto quantity = dish ? nextField(text, at) : std::nullopt;
-        const auto reason = quantity ? nextField(text, at) : std::nullopt;
+        const auto dish = support::nextLengthField(text, at);
+        const auto quantity = dish ? support::nextLengthField(text, at) : std::nullopt;
+        const auto reason = quantity ? support::nextLengthField(text, at) : std::nullopt;
         const auto count = reason ? support::digitsValue(*quantity) : std::nullopt;
         if (!count) return std::nullopt;
         items.emplace_back(std::string(*dish), *count, std::string(*reason));

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/query.h"
+#include "support/length_fields.h"
 #include "support/sip_hash.h"
 #include "trail/covered_rows.h"
 #include "trail/order_totals.h"
@@ -46,11 +47,7 @@ public:
     explicit Digester(const support::SipKey& key) : key_(key) {}
 
     Digester& field(std::string_view text) {
-        char length[24];
-        const auto end = std::to_chars(std::begin(length), std::end(length), text.size()).ptr;
-        text_.append(length, end);
-        text_ += ':';
-        text_ += text;
+        support::appendLengthField(text_, text);
         return *this;
     }
     Digester& number(std::int64_t value) {

@@ -2,6 +2,7 @@
 
 #include "store/query.h"
 #include "store/schema.h"
+#include "support/length_fields.h"
 #include "support/sha256.h"
 
 #include <charconv>
@@ -16,11 +17,7 @@ namespace entries = store::schema::trail;
 constexpr char kForm[] = "veltrano-trail-1";
 
 void addField(std::string& text, std::string_view field) {
-    char length[24];
-    const auto end = std::to_chars(std::begin(length), std::end(length), field.size()).ptr;
-    text.append(length, end);
-    text += ':';
-    text += field;
+    support::appendLengthField(text, field);
     text += '\n';
 }
 

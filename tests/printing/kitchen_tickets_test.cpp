@@ -32,6 +32,14 @@ protected:
         ASSERT_TRUE(printing::storePrinter(app, printer));
     }
     testing_support::ScreenDriver counter() { return person(app.orderScreen); }
+    // The next 换台 moves the current order to `table`.
+    void moveTo(const std::string& table) {
+        desktop.onModal = [this, table, previous = desktop.onModal](ui::Window& window) {
+            if (&window != &app.moveTableDialog) return previous(window);
+            person(window).pick("组合框_新台号", table);
+            person(window).click("按钮_确定");
+        };
+    }
     void openTableWithDishes() {
         person(app.mainWindow).clickToolButton("工具条1", 3);
         counter().pick("组合框_餐台", "大厅01");
@@ -330,11 +338,7 @@ TEST_F(KitchenTicketsTest, AMoveIsToldWhereTheOrdersDishesWereSent) {
     run([&] {
         openTableWithDishes();
         counter().click("按钮_送厨");
-        desktop.onModal = [&, previous = desktop.onModal](ui::Window& window) {
-            if (&window != &app.moveTableDialog) return previous(window);
-            person(window).pick("组合框_新台号", "大厅05");
-            person(window).click("按钮_确定");
-        };
+        moveTo("大厅05");
         counter().click("按钮_换台");
         EXPECT_EQ(desktop.messageTexts().back(), "换台成功！");
     });
@@ -362,11 +366,7 @@ TEST_F(KitchenTicketsTest, AMoveWhoseNoticeCannotBeWrittenDoesNotHappen) {
         counter().click("按钮_送厨");
         executeSql("CREATE TRIGGER no_notice BEFORE INSERT ON 厨房单 "
                    "BEGIN SELECT RAISE(ABORT, 'x'); END;");
-        desktop.onModal = [&, previous = desktop.onModal](ui::Window& window) {
-            if (&window != &app.moveTableDialog) return previous(window);
-            person(window).pick("组合框_新台号", "大厅05");
-            person(window).click("按钮_确定");
-        };
+        moveTo("大厅05");
         counter().click("按钮_换台");
         EXPECT_EQ(desktop.messageTexts().back(), "换台失败，请检查！");
     });
