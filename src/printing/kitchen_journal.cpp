@@ -65,6 +65,17 @@ void storeAnswer(app::App& app, const std::vector<std::int64_t>& ids, std::size_
     if (stored) write.commit();
 }
 
+// The main window's status bar counts the tickets a printer still owes, empty when none.
+void showOwedTickets(app::App& app) {
+    app::Action action(app, app.mainWindow);
+    if (!action.openData()) return;
+    store::Query owed(app.database, "SELECT COUNT(*) FROM 厨房单 WHERE 状态 <> ?");
+    owed.bind(std::int64_t{journal::kPrinted});
+    const std::int64_t count = owed.next() ? owed.integer(0) : 0;
+    app.mainWindow.statusBar("状态条_公告")
+        .setPartText(2, count > 0 ? "厨房单未打出：" + support::numberText(count) + " 张" : "");
+}
+
 constexpr std::string_view kNoticeKind = "单"; // 换台单, 并台单
 
 // A notice's tables and the lines naming its orders, each field with its length.
@@ -300,6 +311,7 @@ std::optional<std::vector<std::string>> printUnprintedTickets(app::Action& actio
                 Printing::KitchenPrinter& done = printing.kitchenPrinters()[printer.name];
                 done.busy = false;
                 storeAnswer(app, ids, taken, failure);
+                showOwedTickets(app);
                 if (!failure) {
                     done.retryDelay = 0;
                     return;
@@ -314,6 +326,7 @@ std::optional<std::vector<std::string>> printUnprintedTickets(app::Action& actio
                             ui::kWarningBox);
             });
     }
+    showOwedTickets(app);
     return handed;
 }
 

@@ -130,6 +130,8 @@ TEST_F(KitchenTicketsTest, APrinterThatFailedGetsItsOwnTicketsAndNoOtherPrinterP
         EXPECT_NE(desktop.messages[0].text.find("重新送厨"), std::string::npos);
         EXPECT_EQ(desktop.messages[1].text, "已送厨：热菜厨房 1 道，吧台 1 道");
         EXPECT_EQ(printers.printed["热菜厨房"].size(), 1u);
+        const ui::StatusBar& status = app.mainWindow.statusBar("状态条_公告");
+        EXPECT_EQ(status.partText(2), "厨房单未打出：1 张");
         EXPECT_EQ(querySql("SELECT group_concat(x, ' | ') FROM (SELECT 打印机 || ' ' || 票号 || "
                            "' ' || 类别 || ' ' || 状态 || ' ' || 应答 AS x FROM 厨房单 "
                            "ORDER BY 序号)"),
@@ -143,6 +145,7 @@ TEST_F(KitchenTicketsTest, APrinterThatFailedGetsItsOwnTicketsAndNoOtherPrinterP
         EXPECT_EQ(texts(printers.printed["吧台"][0]),
                   (std::vector<std::string>{"厨房单", "青岛啤酒 ×1"}));
         EXPECT_EQ(printers.printed["热菜厨房"].size(), 1u) << "never cooked twice";
+        EXPECT_EQ(status.partText(2), "");
 
         counter().click("按钮_送厨");
         EXPECT_EQ(desktop.messageTexts(), std::vector<std::string>{"没有需要送厨的菜品！"});

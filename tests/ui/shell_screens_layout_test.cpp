@@ -175,7 +175,9 @@ TEST(MainWindowDefinition, ToolbarSkinsAndPopupMenuAreAsTheShellExpects) {
               (std::vector<std::string>{"皮肤—灰色经典", "皮肤—金色积木", "皮肤—粉色回忆",
                                         "皮肤—蓝色天空", "皮肤—红灰金属"}));
     EXPECT_EQ(def.control("时钟1").interval, 1000);
-    ASSERT_EQ(def.control("状态条_公告").parts.size(), 2u);
+    // After the announcement, the kitchen tickets a printer still owes.
+    ASSERT_EQ(def.control("状态条_公告").parts.size(), 3u);
+    EXPECT_EQ(def.control("状态条_公告").parts[2].width, 170);
     EXPECT_EQ(def.control("状态条_公告").parts[0].width, 100);
     EXPECT_EQ(def.control("状态条_公告").parts[0].text, " 公告：");
     EXPECT_EQ(def.control("状态条_公告").parts[1].width, -1);

@@ -53,7 +53,7 @@ WindowDef mainWindow() {
     // work screens: never cut in two.
     def.add(TransLabel, "透明标签5", "", {816, 700, 200, 16}).withCaption("祝生意兴隆 · Veltrano");
     def.add(StatusBar, "状态条_公告", "", {0, 748, 1024, 20})
-        .withParts({{100, " 公告："}, {-1, ""}});
+        .withParts({{100, " 公告："}, {-1, ""}, {170, ""}});
     def.add(Timer, "时钟1", "", {}).withInterval(1000);
     def.add(SupperMenu, "超级菜单1", "", {});
     // Follows the other counters sharing a database server.
