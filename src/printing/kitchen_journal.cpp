@@ -288,7 +288,17 @@ std::optional<std::vector<std::string>> printUnprintedTickets(app::Action& actio
     std::vector<std::string> handed;
     for (const PrinterSetting& printer : *printers) {
         Printing::KitchenPrinter& state = printing.kitchenPrinters()[printer.name];
-        if (state.busy || (asked == Asked::Retry && state.retryDelay > 0 && now < state.retryAt))
+        const bool owes = std::any_of(tickets->begin(), tickets->end(), [&](const auto& ticket) {
+            return ticket.printer == printer.name;
+        });
+        // A busy printer gets these after its job, on the clock's next tick; one that failed,
+        // when its next try is due.
+        if (state.busy) {
+            state.owesMore = state.owesMore || owes;
+            continue;
+        }
+        state.owesMore = false;
+        if (!owes || (asked == Asked::Retry && state.retryDelay > 0 && now < state.retryAt))
             continue;
         std::vector<std::int64_t> ids;
         std::vector<std::string> kinds;
@@ -333,7 +343,8 @@ std::optional<std::vector<std::string>> printUnprintedTickets(app::Action& actio
 bool kitchenRetryDue(app::App& app, Printing& printing) {
     const support::DateTime now = support::toDateTime(app.desktop().clock().now());
     for (const auto& [name, state] : printing.kitchenPrinters())
-        if (!state.busy && state.retryDelay > 0 && now >= state.retryAt) return true;
+        if (!state.busy && (state.owesMore || (state.retryDelay > 0 && now >= state.retryAt)))
+            return true;
     return false;
 }
 

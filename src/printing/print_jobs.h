@@ -49,8 +49,9 @@ public:
 
     // Where a kitchen printer stands with the tickets of the journal during the run.
     struct KitchenPrinter {
-        bool busy = false;  // a job of its tickets under way: it gets the next ones after it
-        int retryDelay = 0; // seconds between its tries after a failure; 0 while it prints
+        bool busy = false;     // a job of its tickets under way: it gets the next ones after it
+        bool owesMore = false; // tickets came for it while it was busy
+        int retryDelay = 0;    // seconds between its tries after a failure; 0 while it prints
         support::DateTime retryAt = 0;
     };
     std::map<std::string, KitchenPrinter>& kitchenPrinters() { return kitchenPrinters_; }

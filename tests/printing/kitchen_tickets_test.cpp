@@ -253,6 +253,38 @@ TEST_F(KitchenTicketsTest, ASendThatCouldNotBeWrittenPrintsNothingAndHoldsNothin
               "红烧肉×1,拍黄瓜×1,青岛啤酒×1");
 }
 
+// A printer busy with a job gets the tickets that came meanwhile once it is done, on the next
+// tick of the clock, without anyone pressing 送厨.
+TEST_F(KitchenTicketsTest, TicketsThatCameWhileAPrinterWasBusyPrintAfterItsJob) {
+    run([&] {
+        printing::Printing printing(app, printers.factory());
+        openTableWithDishes();
+        app::Action write(app, app.orderScreen);
+        ASSERT_TRUE(write.beginWrite());
+        printing::KitchenOrder order{printing::KitchenChange::NewOrder,
+                                     "大厅01",
+                                     "20221028140509",
+                                     "2022-10-28 14:05:09",
+                                     "管理员",
+                                     {{"红烧肉", 1}}};
+        ASSERT_TRUE(printing::journalTickets(write, {{"热菜厨房", order, std::nullopt}}));
+        ASSERT_TRUE(write.commit());
+
+        printing.kitchenPrinters()["热菜厨房"].busy = true;
+        EXPECT_EQ(printing::printUnprintedTickets(write, printing, printing::Asked::ByStaff),
+                  std::vector<std::string>{});
+        EXPECT_FALSE(printing::kitchenRetryDue(app, printing)) << "not while it is busy";
+        EXPECT_TRUE(printers.printed["热菜厨房"].empty());
+
+        printing.kitchenPrinters()["热菜厨房"].busy = false; // its job done
+        EXPECT_TRUE(printing::kitchenRetryDue(app, printing));
+        EXPECT_EQ(printing::printUnprintedTickets(write, printing, printing::Asked::Retry),
+                  std::vector<std::string>{"热菜厨房"});
+        EXPECT_EQ(printers.printed["热菜厨房"].size(), 1u);
+        EXPECT_FALSE(printing::kitchenRetryDue(app, printing));
+    });
+}
+
 // A reprint is a ticket of its own on the same printer, numbered anew, marked large "重打" with
 // the number it prints again on top, so that nobody cooks it as a new order.
 TEST_F(KitchenTicketsTest, AReprintIsMarkedWithTheNumberItPrintsAgain) {
