@@ -17,24 +17,9 @@ namespace {
 
 namespace journal = store::schema::kitchenTickets;
 
-} // namespace
-
-const char* kitchenKindText(KitchenChange change) {
-    switch (change) {
-    case KitchenChange::Added:
-        return "加菜单";
-    case KitchenChange::Cancelled:
-        return "退菜单";
-    default:
-        return "厨房单";
-    }
-}
-
-namespace {
-
 KitchenChange changeOf(std::string_view kind) {
-    if (kind == "加菜单") return KitchenChange::Added;
-    if (kind == "退菜单") return KitchenChange::Cancelled;
+    for (const KitchenChange change : {KitchenChange::Added, KitchenChange::Cancelled})
+        if (kind == kitchenKindText(change)) return change;
     return KitchenChange::NewOrder;
 }
 
@@ -107,11 +92,6 @@ std::optional<TableNotice> noticeOf(std::string_view kind, std::string_view text
 
 bool isNoticeKind(std::string_view kind) {
     return kind == "换台单" || kind == "并台单";
-}
-
-std::string kindOf(const JournalTicket& ticket) {
-    return ticket.notice ? ticket.notice->move + std::string(kNoticeKind)
-                         : kitchenKindText(ticket.order.change);
 }
 
 } // namespace
@@ -258,6 +238,11 @@ std::optional<std::vector<JournalTicket>> ticketsOfDay(app::Action& action,
     return ticketsWhere(action, "营业日 = ?", std::string_view(businessDay), "打印机, 票号");
 }
 
+std::string ticketKind(const JournalTicket& ticket) {
+    return ticket.notice ? ticket.notice->move + std::string(kNoticeKind)
+                         : kitchenKindText(ticket.order.change);
+}
+
 std::string ticketSummary(const JournalTicket& ticket) {
     if (ticket.notice) return ticket.notice->from + " → " + ticket.notice->to;
     std::string text;
@@ -308,7 +293,7 @@ std::optional<std::vector<std::string>> printUnprintedTickets(app::Action& actio
             Ticket paper = paperOf(ticket, printer.columns());
             paper.cut = printer.cut;
             ids.push_back(ticket.id);
-            kinds.push_back(kindOf(ticket));
+            kinds.push_back(ticketKind(ticket));
             printed.push_back(std::move(paper));
         }
         if (ids.empty()) continue;

@@ -54,8 +54,9 @@ std::optional<std::vector<JournalTicket>> unprintedTickets(app::Action& action);
 std::optional<std::vector<JournalTicket>> ticketsOfDay(app::Action& action,
                                                        const std::string& businessDay);
 
-// "厨房单", "加菜单", "退菜单": a ticket's kind as the journal and the list name it.
-const char* kitchenKindText(KitchenChange change);
+// A ticket's kind as the journal and the list name it: "厨房单", "加菜单", "退菜单", "换台单",
+// "并台单".
+std::string ticketKind(const JournalTicket& ticket);
 
 // What a ticket holds, for a list: "红烧肉×1、拍黄瓜×2", or a notice's "大厅01 → 大厅05".
 std::string ticketSummary(const JournalTicket& ticket);

@@ -6,12 +6,20 @@
 
 namespace printing {
 
+const char* kitchenKindText(KitchenChange change) {
+    switch (change) {
+    case KitchenChange::Added:
+        return "加菜单";
+    case KitchenChange::Cancelled:
+        return "退菜单";
+    default:
+        return "厨房单";
+    }
+}
+
 Ticket kitchenTicket(const KitchenOrder& order, int columns) {
     Ticket ticket;
-    const char* title = order.change == KitchenChange::NewOrder ? "厨房单"
-                        : order.change == KitchenChange::Added  ? "加菜单"
-                                                                : "退菜单";
-    ticket.lines.push_back({title, Align::Center, true, true});
+    ticket.lines.push_back({kitchenKindText(order.change), Align::Center, true, true});
     for (const std::string& piece : wrapToWidth("台号：" + order.table, columns / 2))
         ticket.lines.push_back({piece, Align::Left, true, true});
     for (const std::string& text :

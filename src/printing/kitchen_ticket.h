@@ -31,6 +31,9 @@ struct KitchenOrder {
     std::vector<KitchenItem> items;
 };
 
+// "厨房单", "加菜单", "退菜单": the ticket's title, and its kind in the kitchen's journal.
+const char* kitchenKindText(KitchenChange change);
+
 // The ticket: its kind large ("厨房单", "加菜单", "退菜单"), the table large, then the order, the
 // time and who sent it, and each dish with its quantity at the right, a dish taken back with
 // "原因：…" under it.

@@ -55,15 +55,13 @@ void fill(app::App& app, ScreenState& state) {
         const std::string number =
             support::numberText(ticket.ticketNumber) +
             (ticket.reprintOf > 0 ? "（重打" + support::numberText(ticket.reprintOf) + "）" : "");
-        const std::string kind =
-            ticket.notice ? ticket.notice->move + "单" : kitchenKindText(ticket.order.change);
         const int row = list.insertRow(number);
         list.setCellText(row, 1, ticket.printer);
         list.setCellText(row, 2,
                          ticket.order.moment.size() > 11 ? ticket.order.moment.substr(11)
                                                          : ticket.order.moment);
         list.setCellText(row, 3, ticket.order.table);
-        list.setCellText(row, 4, kind);
+        list.setCellText(row, 4, ticketKind(ticket));
         list.setCellText(row, 5, ticketSummary(ticket));
         list.setCellText(row, 6, stateText(ticket));
         if (!printed) list.setRowTextColor(row, kOwed);
